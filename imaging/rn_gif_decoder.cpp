@@ -1,0 +1,225 @@
+#include "imaging/rn_gif_decoder.h"
+
+#include "toolkit/errors.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace kv {
+
+namespace {
+
+constexpr int kMaxCodeWidth = 12;
+constexpr int kTableSize = 1 << kMaxCodeWidth;
+
+uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) {
+        uint64_t r = 0;
+        for (int i = 0; i < 8; ++i)
+            r |= ((v >> (8 * i)) & 0xFF) << (8 * (7 - i));
+        v = r;
+    }
+    return v;
+}
+
+// Copies `n` bytes forward from `src` to `dst` (src < dst), where the source
+// may run into the bytes being written (a string that repeats itself). May
+// write up to 15 bytes past dst + n.
+inline void CopyForwardOvershoot(uint8_t* dst, const uint8_t* src, size_t n) {
+    const size_t distance = static_cast<size_t>(dst - src);
+    if (distance >= 16) {
+        for (size_t i = 0; i < n; i += 16)
+            std::memcpy(dst + i, src + i, 16);
+    } else if (distance >= 8) {
+        for (size_t i = 0; i < n; i += 8)
+            std::memcpy(dst + i, src + i, 8);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = src[i];
+    }
+}
+
+[[noreturn]] void InvalidStream() {
+    throw EReadError("Invalid stream format");
+}
+
+} // namespace
+
+TDecoder::TDecoder(int codeSize, std::span<const uint8_t> data) : FCodeSize(codeSize), FData(data) {
+    if (codeSize < 2 || codeSize > 9)
+        throw EInvalidGraphicOperation(Format("Invalid LZW Code Size: %d", codeSize));
+    FClearCode = 1 << codeSize;
+    FEndCode = FClearCode + 1;
+    FMaxLiteral = FClearCode - 1;
+}
+
+int TDecoder::NextRow(int row, int height, int& pass) {
+    static constexpr int kFirst[4] = {0, 4, 2, 1};
+    static constexpr int kStep[4] = {8, 8, 4, 2};
+    if (pass < 4)
+        row += kStep[pass];
+    while (row >= height) {
+        ++pass;
+        if (pass > 3)
+            break;
+        row = kFirst[pass];
+    }
+    return row;
+}
+
+void TDecoder::Decode(uint8_t* pixels, int width, int height, bool interlaced) {
+    const uint64_t total =
+        static_cast<uint64_t>(std::max(width, 0)) * static_cast<uint64_t>(std::max(height, 0));
+    FWritten = 0;
+    // Interlaced rows arrive in pass order: they are decoded in arrival order,
+    // then each is moved to its place, also when the decoding fails part way.
+    std::vector<uint8_t> arrival(interlaced ? static_cast<size_t>(total) : 0);
+    uint8_t* const out = interlaced ? arrival.data() : pixels;
+    struct Finish {
+        TDecoder& decoder;
+        uint8_t* out;
+        uint64_t total;
+        uint8_t* pixels;
+        int width, height;
+        bool interlaced;
+        ~Finish() {
+            // The copying of strings may run a few bytes ahead of the output;
+            // what the data did not reach is index 0.
+            const uint64_t written = std::min(decoder.FWritten, total);
+            if (total == 0)
+                return;
+            std::memset(out + written, 0, static_cast<size_t>(total - written));
+            if (!interlaced)
+                return;
+            const uint8_t* from = out;
+            for (int row = 0, pass = 0; row < height; row = NextRow(row, height, pass)) {
+                std::memcpy(pixels + static_cast<size_t>(row) * static_cast<size_t>(width), from,
+                            static_cast<size_t>(width));
+                from += width;
+            }
+        }
+    } finish{*this, out, total, pixels, width, height, interlaced};
+    Run(out, total);
+}
+
+// Each code's string is known by its length and by where it was written
+// before: the string of a new entry is the previous code's string followed by
+// the first byte of the current one, which is exactly what the output holds at
+// the previous code's position. Strings are therefore copied from the output
+// itself, and the table holds no bytes at all. Output past `total` is dropped;
+// such positions are never copied from, since every later string starts there
+// or further on.
+void TDecoder::Run(uint8_t* out, uint64_t total) {
+    uint32_t offset[kTableSize];
+    uint16_t length[kTableSize];
+    for (int c = 0; c <= FMaxLiteral; ++c)
+        length[c] = 1;
+
+    const uint8_t* p = FData.data();
+    const uint8_t* const end = p + FData.size();
+    uint64_t bits = 0; // unread bits, least significant first
+    int bitCount = 0;
+
+    int width = FCodeSize + 1;
+    int freeCode = FEndCode + 1;
+    int maxCode = 1 << width;
+    bool overflow = false;
+    bool first = true;       // the next code starts a string table (no entry made)
+    bool afterClear = false; // only clear codes since the last clear
+    int oldCode = 0;
+    uint64_t oldPos = 0;
+    uint64_t pos = 0;
+
+    for (;;) {
+        if (bitCount < width) {
+            if (end - p >= 8) {
+                bits |= Load64(p) << bitCount;
+                p += (63 - bitCount) >> 3;
+                bitCount |= 56;
+            } else {
+                while (bitCount <= 56 && p < end) {
+                    bits |= static_cast<uint64_t>(*p++) << bitCount;
+                    bitCount += 8;
+                }
+                if (bitCount < width)
+                    break; // the data ended before the end code
+            }
+        }
+        int code = static_cast<int>(bits & ((1u << width) - 1));
+        bits >>= width;
+        bitCount -= width;
+
+        if (overflow && code != FClearCode) {
+            FWritten = pos;
+            throw Exception("Code size overflow");
+        }
+        overflow = false;
+
+        if (code == FClearCode) {
+            width = FCodeSize + 1;
+            freeCode = FEndCode + 1;
+            maxCode = 1 << width;
+            first = true;
+            afterClear = true;
+            continue;
+        }
+        if (code == FEndCode) {
+            if (afterClear) {
+                FWritten = pos;
+                InvalidStream();
+            }
+            break;
+        }
+        afterClear = false;
+
+        if (first) {
+            // The first code after a clear (or of the data) is taken as a
+            // literal; one beyond the defined codes counts as 0.
+            if (code >= freeCode)
+                code = 0;
+            first = false;
+        } else {
+            if (code > freeCode) {
+                FWritten = pos;
+                InvalidStream();
+            }
+            offset[freeCode] = static_cast<uint32_t>(std::min(oldPos, total));
+            length[freeCode] = static_cast<uint16_t>(length[oldCode] + 1);
+            if (++freeCode >= maxCode) {
+                if (width >= kMaxCodeWidth) {
+                    overflow = true;
+                } else {
+                    maxCode <<= 1;
+                    ++width;
+                }
+            }
+        }
+
+        if (code <= FMaxLiteral) {
+            if (pos < total)
+                out[pos] = static_cast<uint8_t>(code);
+            oldPos = pos;
+            pos += 1;
+        } else {
+            const size_t n = length[code];
+            if (pos + n + 16 <= total) {
+                CopyForwardOvershoot(out + pos, out + offset[code], n);
+            } else if (pos < total) {
+                const size_t fit = static_cast<size_t>(std::min<uint64_t>(n, total - pos));
+                const uint8_t* src = out + offset[code];
+                for (size_t i = 0; i < fit; ++i)
+                    out[pos + i] = src[i];
+            }
+            oldPos = pos;
+            pos += n;
+        }
+        oldCode = code;
+    }
+    FWritten = pos;
+}
+
+} // namespace kv
