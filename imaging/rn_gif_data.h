@@ -105,7 +105,9 @@ public:
 
     // The complete GIF bytes; given once, before any frame is asked for.
     void LoadStream(std::vector<uint8_t> bytes);
-    const TGIFStream* Stream() const { return FStream.get(); }
+    // The stored bytes; none until they are given.
+    const std::vector<uint8_t>* Bytes() const { return FStream ? &FStream->Bytes() : nullptr; }
+    // The stream the block readers read from; only while there are bytes.
     TGIFStream& Stream() { return *FStream; }
 
     // Reads the frames once. A failure passes on; the frames read completely

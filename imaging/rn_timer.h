@@ -107,6 +107,8 @@ public:
 
     // The interval of the running timer, 0 while there is none.
     int TimerInterval() const { return FTimer ? FTimerInterval : 0; }
+    // True while a tick runs; the pool must not be freed then.
+    bool Ticking() const { return FTicking; }
 
     virtual int NewHandle();
     virtual void DoTimer();
