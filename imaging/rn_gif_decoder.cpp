@@ -3,6 +3,7 @@
 #include "toolkit/errors.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -43,9 +44,14 @@ inline void CopyForwardOvershoot(uint8_t* dst, const uint8_t* src, size_t n) {
     }
 }
 
-[[noreturn]] void InvalidStream() {
-    throw EReadError("Invalid stream format");
-}
+// The byte of each literal code (code size 9 has literals up to 511), with
+// room behind the last for a 16-byte move.
+constexpr auto kLiteralBytes = [] {
+    std::array<uint8_t, 512 + 16> bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i);
+    return bytes;
+}();
 
 } // namespace
 
@@ -110,31 +116,33 @@ void TDecoder::Decode(uint8_t* pixels, int width, int height, bool interlaced) {
 // before: the string of a new entry is the previous code's string followed by
 // the first byte of the current one, which is exactly what the output holds at
 // the previous code's position. Strings are therefore copied from the output
-// itself, and the table holds no bytes at all. Output past `total` is dropped;
-// such positions are never copied from, since every later string starts there
-// or further on.
+// itself (literals from a table of their bytes), and the string table holds
+// no bytes at all. Output past `total` is dropped; such positions are never
+// copied from, since every later string starts there or further on.
 void TDecoder::Run(uint8_t* out, uint64_t total) {
-    uint32_t offset[kTableSize];
+    const uint8_t* source[kTableSize];
     uint16_t length[kTableSize];
-    for (int c = 0; c <= FMaxLiteral; ++c)
+    for (int c = 0; c <= FMaxLiteral; ++c) {
+        source[c] = &kLiteralBytes[c];
         length[c] = 1;
+    }
 
     const uint8_t* p = FData.data();
     const uint8_t* const end = p + FData.size();
     uint64_t bits = 0; // unread bits, least significant first
     int bitCount = 0;
-
-    int width = FCodeSize + 1;
-    int freeCode = FEndCode + 1;
-    int maxCode = 1 << width;
-    bool overflow = false;
-    bool first = true;       // the next code starts a string table (no entry made)
-    bool afterClear = false; // only clear codes since the last clear
+    int width = 0, freeCode = 0, maxCode = 0;
     int oldCode = 0;
     uint64_t oldPos = 0;
     uint64_t pos = 0;
 
-    for (;;) {
+    auto reset = [&] {
+        width = FCodeSize + 1;
+        freeCode = FEndCode + 1;
+        maxCode = 1 << width;
+    };
+    // False when the data end before the code does.
+    auto next = [&](int& code) {
         if (bitCount < width) {
             if (end - p >= 8) {
                 bits |= Load64(p) << bitCount;
@@ -146,79 +154,98 @@ void TDecoder::Run(uint8_t* out, uint64_t total) {
                     bitCount += 8;
                 }
                 if (bitCount < width)
-                    break; // the data ended before the end code
+                    return false;
             }
         }
-        int code = static_cast<int>(bits & ((1u << width) - 1));
+        code = static_cast<int>(bits & ((1u << width) - 1));
         bits >>= width;
         bitCount -= width;
-
-        if (overflow && code != FClearCode) {
-            FWritten = pos;
-            throw Exception("Code size overflow");
+        return true;
+    };
+    auto emit = [&](int code) {
+        const uint8_t* const from = source[code];
+        const size_t n = length[code];
+        if (n <= 16 && pos + 16 <= total) {
+            // Most strings are short: one 16-byte move, loaded before it is stored.
+            uint8_t chunk[16];
+            std::memcpy(chunk, from, 16);
+            std::memcpy(out + pos, chunk, 16);
+            // The entry defined just now ends with its own first byte, which
+            // the move could not see yet.
+            if (code == freeCode - 1)
+                out[pos + n - 1] = out[pos];
+        } else if (pos + n + 16 <= total) {
+            CopyForwardOvershoot(out + pos, from, n);
+        } else if (pos < total) {
+            const size_t fit = static_cast<size_t>(std::min<uint64_t>(n, total - pos));
+            for (size_t i = 0; i < fit; ++i)
+                out[pos + i] = from[i];
         }
-        overflow = false;
-
-        if (code == FClearCode) {
-            width = FCodeSize + 1;
-            freeCode = FEndCode + 1;
-            maxCode = 1 << width;
-            first = true;
-            afterClear = true;
-            continue;
-        }
-        if (code == FEndCode) {
-            if (afterClear) {
-                FWritten = pos;
-                InvalidStream();
-            }
-            break;
-        }
-        afterClear = false;
-
-        if (first) {
-            // The first code after a clear (or of the data) is taken as a
-            // literal; one beyond the defined codes counts as 0.
-            if (code >= freeCode)
-                code = 0;
-            first = false;
-        } else {
-            if (code > freeCode) {
-                FWritten = pos;
-                InvalidStream();
-            }
-            offset[freeCode] = static_cast<uint32_t>(std::min(oldPos, total));
-            length[freeCode] = static_cast<uint16_t>(length[oldCode] + 1);
-            if (++freeCode >= maxCode) {
-                if (width >= kMaxCodeWidth) {
-                    overflow = true;
-                } else {
-                    maxCode <<= 1;
-                    ++width;
-                }
-            }
-        }
-
-        if (code <= FMaxLiteral) {
-            if (pos < total)
-                out[pos] = static_cast<uint8_t>(code);
-            oldPos = pos;
-            pos += 1;
-        } else {
-            const size_t n = length[code];
-            if (pos + n + 16 <= total) {
-                CopyForwardOvershoot(out + pos, out + offset[code], n);
-            } else if (pos < total) {
-                const size_t fit = static_cast<size_t>(std::min<uint64_t>(n, total - pos));
-                const uint8_t* src = out + offset[code];
-                for (size_t i = 0; i < fit; ++i)
-                    out[pos + i] = src[i];
-            }
-            oldPos = pos;
-            pos += n;
-        }
+        oldPos = pos;
+        pos += n;
         oldCode = code;
-    }
+    };
+    auto fail = [&](auto&& error) {
+        FWritten = pos;
+        throw error;
+    };
+
+    auto decode = [&] {
+        reset();
+        bool afterClear = false; // only clear codes since the last clear
+        int code;
+        if (!next(code))
+            return;
+        for (;;) {
+            // The first code of a table: at the start of the data or after a clear.
+            if (code == FClearCode) {
+                reset(); // clears in a row act as one
+                afterClear = true;
+                if (!next(code))
+                    return;
+                continue;
+            }
+            if (code == FEndCode) {
+                if (afterClear)
+                    fail(EReadError("Invalid stream format"));
+                return;
+            }
+            afterClear = false;
+            // Taken as a literal, and no entry is made; one beyond the defined
+            // codes counts as 0.
+            emit(code >= freeCode ? 0 : code);
+
+            // The rest of the table, up to a clear or the end code.
+            for (;;) {
+                if (!next(code))
+                    return;
+                if (static_cast<unsigned>(code - FClearCode) <= 1u)
+                    break;
+                if (code > freeCode)
+                    fail(EReadError("Invalid stream format"));
+                source[freeCode] = out + std::min(oldPos, total);
+                length[freeCode] = static_cast<uint16_t>(length[oldCode] + 1);
+                if (++freeCode >= maxCode) {
+                    if (width < kMaxCodeWidth) {
+                        maxCode <<= 1;
+                        ++width;
+                    } else {
+                        // The table is full: the next code must be a clear code.
+                        emit(code);
+                        if (!next(code))
+                            return;
+                        if (code != FClearCode)
+                            fail(Exception("Code size overflow"));
+                        break;
+                    }
+                }
+                emit(code);
+            }
+            if (code == FEndCode)
+                return;
+        }
+    };
+    decode();
     FWritten = pos;
 }
 

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# run-fuzz.sh SECONDS BUILDDIR: configures and builds the fuzz build in
+# BUILDDIR (clang, -DKAVORA_FUZZ=ON) when needed, then runs every fuzz target
+# for SECONDS seconds on a fresh copy of its seed corpus. Exits non-zero on a
+# finding; the input that caused it is kept in BUILDDIR/fuzz-findings.
+set -euo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 SECONDS BUILDDIR" >&2
+  exit 2
+fi
+seconds=$1
+build=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+cmake -S "$root" -B "$build" -G Ninja -DKAVORA_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$build.configure.log" 2>&1 ||
+  { cat "$build.configure.log"; exit 1; }
+cmake --build "$build" --target fuzz_gif_reader fuzz_gif_lzw gifgen fuzz_lzw_seeds
+
+seeds=$build/fuzz-seeds
+findings=$build/fuzz-findings
+rm -rf "$seeds" && mkdir -p "$seeds/fuzz_gif_reader" "$seeds/fuzz_gif_lzw" "$findings"
+"$build/bin/gifgen" "$seeds/fuzz_gif_reader"
+"$build/bin/fuzz_lzw_seeds" "$seeds/fuzz_gif_lzw"
+
+status=0
+for target in fuzz_gif_reader fuzz_gif_lzw; do
+  corpus=$build/fuzz-corpus/$target
+  rm -rf "$corpus" && mkdir -p "$corpus"
+  cp "$seeds/$target"/* "$corpus/"
+  echo "== $target: $seconds s"
+  if ! "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus" \
+      >"$build/$target.log" 2>&1; then
+    tail -40 "$build/$target.log"
+    echo "FINDING in $target (see $findings)"
+    status=1
+  fi
+  grep -E '^stat::number_of_executed_units|^Done' "$build/$target.log" || true
+done
+exit $status
