@@ -1,0 +1,24 @@
+# GoogleTest is compiled from Debian's sources in both builds, so the win32
+# build gets an i686 copy made with the same compiler as the product.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+include(GoogleTest)
+
+# kavora_add_test(NAME SOURCES src... [LIBS lib...] [GUI])
+# A GoogleTest executable linked with the platform-free core (and on win32 the
+# Win32 layer). Tests are listed when CTest runs, so the build never needs Wine.
+function(kavora_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  kavora_warnings(${name})
+  target_link_libraries(${name} PRIVATE kavora_core GTest::gtest_main GTest::gmock ${T_LIBS})
+  if(WIN32)
+    target_link_libraries(${name} PRIVATE kavora_win)
+  endif()
+  target_compile_definitions(${name} PRIVATE KAVORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       PROPERTIES TIMEOUT 120)
+endfunction()

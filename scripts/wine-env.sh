@@ -1,0 +1,60 @@
+# Sourced by the Wine helpers: the environment every Wine run here shares.
+# WINEPREFIX must be set by the caller.
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installers, no menu entries, and no help viewer unless a
+# test brings its own (WinHelpA with a missing file blocks on a question box).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winhlp32.exe=d"
+
+kavora_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# A display of our own when there is none: one Xvfb per prefix, on a number
+# derived from the prefix path so two build folders never share one.
+kavora_ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && [ -z "${KAVORA_OWN_DISPLAY:-}" ]; then return; fi
+  local n=$(( 100 + $(printf '%s' "$WINEPREFIX" | cksum | cut -d' ' -f1) % 400 ))
+  export DISPLAY=":$n"
+  export KAVORA_OWN_DISPLAY=1
+  (
+    flock 9
+    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+      rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+      setsid Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null 9>&- &
+      for _ in $(seq 100); do
+        xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break
+        sleep 0.05
+      done
+    fi
+  ) 9>"/tmp/kavora-xvfb-$n.lock"
+}
+
+# Is the wineserver of $WINEPREFIX running? Its working folder is named after
+# the prefix's device and inode.
+kavora_server_running() {
+  local key p
+  key=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+  for p in $(pgrep wineserver); do
+    case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in */"$key") return 0 ;; esac
+  done
+  return 1
+}
+
+# Starts a persistent server (a program then starts in tens of ms) and Wine's
+# background services, detached from our output: they outlive the program, and
+# if they held its stdout a pipe from the program would never close.
+kavora_start_server() {
+  kavora_server_running && return 0
+  (
+    flock 9
+    kavora_server_running && exit 0
+    wineserver -p </dev/null >/dev/null 2>&1 9>&-
+    env LC_ALL=hu_HU.UTF-8 wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  ) 9>"$WINEPREFIX.server.lock"
+}
+
+# Ends the server of $WINEPREFIX and every Wine process in it.
+kavora_stop_server() {
+  kavora_server_running || return 0
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+}

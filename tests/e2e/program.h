@@ -1,0 +1,39 @@
+// A program under test, started in its own scratch folder, and the waiting
+// primitive every end-to-end test uses instead of sleeping.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <windows.h>
+
+namespace kv::e2e {
+
+// Polls `condition` while pumping this thread's messages until it holds or
+// the deadline passes; returns whether it held.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds deadline = std::chrono::seconds(20));
+
+// A copy of kavora.exe in a fresh folder, started; terminated if still running
+// when the object dies, and its folder removed.
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    const std::string& Folder() const { return folder_; }
+    DWORD ProcessId() const { return info_.dwProcessId; }
+    // The program's top-level window of this class, or null.
+    HWND FindWindowOfClass(const char* className) const;
+    // Waits for the process to end; true when it ended before the deadline.
+    bool WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+
+private:
+    std::string folder_;
+    PROCESS_INFORMATION info_ = {};
+};
+
+} // namespace kv::e2e

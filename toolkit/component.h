@@ -1,0 +1,43 @@
+// Components: objects with an owner that frees them, a name, and a "loading"
+// state while their form description is read (setters then only store; the
+// component finishes its set-up in Loaded).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class TComponent {
+public:
+    explicit TComponent(TComponent* owner);
+    virtual ~TComponent();
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& name) { name_ = name; }
+
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
+    // The owned component of this name (case-insensitive, as form names are), or null.
+    TComponent* FindComponent(const std::string& name) const;
+
+    // True while the owner's form description is being read into this component.
+    bool Loading() const { return loading_; }
+    void BeginLoading() { loading_ = true; }
+    // Ends the loading state and lets the component act on what was read.
+    void EndLoading();
+
+protected:
+    virtual void Loaded() {}
+
+private:
+    TComponent* owner_;
+    std::string name_;
+    std::vector<TComponent*> components_;
+    bool loading_ = false;
+};
+
+} // namespace kv
