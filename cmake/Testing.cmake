@@ -22,3 +22,9 @@ function(kavora_add_test name)
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES TIMEOUT 120)
 endfunction()
+
+# kavora_bench_smoke(TARGET): make test runs each benchmark briefly, so a
+# benchmark that breaks is seen; make bench runs them in full.
+function(kavora_bench_smoke target)
+  add_test(NAME ${target}.smoke COMMAND ${target} --benchmark_min_time=0.001)
+endfunction()

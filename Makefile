@@ -1,0 +1,27 @@
+# Kavora: `make run` starts the program, `make test` builds and runs every
+# test. Both install what a fresh Debian 12 machine lacks (as root).
+.PHONY: all setup build run test bench fuzz forms clean
+
+all: build
+
+setup:
+	scripts/setup-packages.sh
+
+build: setup
+	scripts/build.sh all
+
+run: setup
+	scripts/build.sh win32
+	scripts/run.sh
+
+test:
+	scripts/test-all.sh
+
+bench: setup
+	scripts/bench.sh
+
+fuzz: setup
+	scripts/run-fuzz.sh $${KAVORA_FUZZ_SECONDS:-300} build/fuzz
+
+clean:
+	rm -rf build
