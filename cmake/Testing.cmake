@@ -3,14 +3,23 @@
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+# Elsewhere (a Windows machine) an installed GoogleTest is used when there is one.
+if(EXISTS /usr/src/googletest/CMakeLists.txt)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+  find_package(GTest CONFIG QUIET)
+endif()
 include(GoogleTest)
 
-# kavora_add_test(NAME SOURCES src... [LIBS lib...] [GUI])
+# kavora_add_test(NAME SOURCES src... [LIBS lib...] [SERIAL])
 # A GoogleTest executable linked with the platform-free core (and on win32 the
 # Win32 layer). Tests are listed when CTest runs, so the build never needs Wine.
+# SERIAL: the tests use the one shared mouse and keyboard, so none run beside them.
 function(kavora_add_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARGET GTest::gtest_main)
+    return()
+  endif()
   add_executable(${name} ${T_SOURCES})
   kavora_warnings(${name})
   target_link_libraries(${name} PRIVATE kavora_core GTest::gtest_main GTest::gmock ${T_LIBS})
@@ -20,7 +29,7 @@ function(kavora_add_test name)
   target_compile_definitions(${name} PRIVATE KAVORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES TIMEOUT 120 RUN_SERIAL ${T_SERIAL})
 endfunction()
 
 # kavora_bench_smoke(TARGET): make test runs each benchmark briefly, so a
