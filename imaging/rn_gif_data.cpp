@@ -95,8 +95,12 @@ void TGIFFrame::ReadFrame() {
     const TRasterData raster(FOwner);
     const int width = descriptor.Width();
     const int height = descriptor.Height();
-    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxFramePixels)
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (pixels > kMaxFramePixels)
         throw EInvalidGraphic(Format("GIF frame too large: %d x %d pixels", width, height));
+    if (FOwner.FramePixels() + pixels > kMaxTotalPixels)
+        throw EInvalidGraphic(Format("GIF frames too large: %d pixels in all",
+                                     static_cast<int>(FOwner.FramePixels() + pixels)));
     FBitmap.SetSize(width, height);
     if (const TColorTable* table = descriptor.ColorTable())
         FBitmap.SetPalette(table->Entries());
@@ -138,6 +142,9 @@ void TGIFData::ReadFrames() {
             break;
         auto frame = std::make_unique<TGIFFrame>(*this);
         frame->ReadFrame();
+        const TGIFBitmap& bitmap = frame->Bitmap();
+        FFramePixels +=
+            static_cast<uint64_t>(bitmap.Width()) * static_cast<uint64_t>(bitmap.Height());
         FFrames->Add(std::move(frame));
     }
 }

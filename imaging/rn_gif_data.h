@@ -20,8 +20,11 @@ class TGIFData;
 // A colour value, 0x00BBGGRR.
 using TColor = uint32_t;
 
-// The largest frame read, in pixels; larger ones are refused rather than allocated.
+// The largest frame read, in pixels, and the most pixels of all frames of one
+// GIF together: beyond them a frame is refused rather than allocated (a small
+// file can ask for any number of large frames).
 constexpr uint64_t kMaxFramePixels = 64ull * 1024 * 1024;
+constexpr uint64_t kMaxTotalPixels = 4 * kMaxFramePixels;
 
 class TColorTable {
 public:
@@ -128,6 +131,8 @@ public:
     uint8_t Background() const { return FBackground; }
     uint8_t Aspect() const { return FAspect; }
     const TColorTable* GlobalColorTable() const { return FGlobalColorTable.get(); }
+    // The pixels of the frames read so far.
+    uint64_t FramePixels() const { return FFramePixels; }
 
     // Block readers at the stream's position.
     // A size byte N, then min(N, maxSize) bytes into `buffer`; the rest of an
@@ -153,6 +158,7 @@ private:
     uint8_t FFlags = 0;
     uint8_t FBackground = 0;
     uint8_t FAspect = 0;
+    uint64_t FFramePixels = 0;
 };
 
 } // namespace kv

@@ -12,9 +12,10 @@ seconds=$1
 build=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DKAVORA_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log"; exit 1; }
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --target fuzz_gif_reader fuzz_gif_lzw gifgen fuzz_lzw_seeds
 
 seeds=$build/fuzz-seeds

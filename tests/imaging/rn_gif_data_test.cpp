@@ -305,6 +305,25 @@ TEST_F(GIFData, AFailureKeepsTheFramesReadBefore) {
     }
 }
 
+// A small file may ask for many large frames: all frames together are capped too.
+TEST_F(GIFData, AllFramesTogetherAreCapped) {
+    if (sizeof(void*) < 8)
+        GTEST_SKIP() << "needs more address space than a 32-bit process has";
+    ImageSpec huge;
+    huge.width = 8192;
+    huge.height = 8192; // the largest frame allowed
+    huge.codeSize = 2;
+    huge.lzw = {0x05}; // the end code: the frame stays index 0
+    GifBuilder gif;
+    gif.Header(1, 1);
+    for (int i = 0; i < 5; ++i)
+        gif.Image(huge);
+    auto data = Load(gif.Trailer().Bytes());
+    EXPECT_EQ(RaisedMessage<EInvalidGraphic>([&] { data->ReadFrames(); }),
+              "GIF frames too large: 335544320 pixels in all");
+    EXPECT_EQ(data->FrameCount(), 4);
+}
+
 TEST_F(GIFData, WhatIsNotAGIFReadsNoFrame) {
     auto data = Load({'P', 'K', 3, 4, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0x50, 0x4B});
     EXPECT_EQ(RaisedMessage<EInvalidGraphicOperation>([&] { data->ReadFrames(); }),
