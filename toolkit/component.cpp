@@ -22,14 +22,21 @@ TComponent::~TComponent() {
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
     auto same = [&](const TComponent* c) {
-        return std::equal(c->name_.begin(), c->name_.end(), name.begin(), name.end(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) ==
-                   std::tolower(static_cast<unsigned char>(b));
-        });
+        return std::equal(c->name_.begin(), c->name_.end(), name.begin(), name.end(),
+                          [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) ==
+                                     std::tolower(static_cast<unsigned char>(b));
+                          });
     };
     auto it = std::find_if(components_.begin(), components_.end(), same);
     return it == components_.end() ? nullptr : *it;
 }
+
+bool TComponent::ReadProperty(const FormProperty&, TFormReader&) {
+    return false;
+}
+
+void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::EndLoading() {
     if (!loading_)

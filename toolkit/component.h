@@ -8,10 +8,19 @@
 
 namespace kv {
 
-class TComponent {
+struct FormProperty;
+class TFormReader;
+
+// The root of every object an event can name as its sender.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* owner);
-    virtual ~TComponent();
+    ~TComponent() override;
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
@@ -29,6 +38,14 @@ public:
     void BeginLoading() { loading_ = true; }
     // Ends the loading state and lets the component act on what was read.
     void EndLoading();
+
+    // Form description reading (see form_loader.h). ReadProperty sets one
+    // property the class publishes and returns false for a name it does not
+    // know; a class handles its own names and passes the rest to its base.
+    // SetParentComponent puts a component read inside another one there (a
+    // control into its parent); components that have no parent ignore it.
+    virtual bool ReadProperty(const FormProperty& property, TFormReader& reader);
+    virtual void SetParentComponent(TComponent* parent);
 
 protected:
     virtual void Loaded() {}
