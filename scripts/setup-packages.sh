@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   wine wine32:i386 xvfb g++-mingw-w64-i686 cmake ninja-build nasm
-  libgtest-dev googletest libbenchmark-dev libgif-dev libstb-dev libjpeg-turbo-progs
+  libgtest-dev googletest libbenchmark-dev libgif-dev libstb-dev libjpeg-turbo-progs libjpeg62-turbo-dev
   fonts-wine fonts-liberation xdotool xclip imagemagick clang libclang-rt-14-dev
   python3 dpkg-dev x11-utils
 )
@@ -48,7 +48,11 @@ if [ "$need_update" = 1 ]; then
   as_root apt-get update -q
   as_root mkdir -p /var/lib/apt/periodic && as_root touch /var/lib/apt/periodic/kavora-updated
 fi
-if [ -n "$todo" ]; then
+install() {
   # shellcheck disable=SC2086
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $todo
+}
+if [ -n "$todo" ]; then
+  # Package lists from an earlier run may be out of date: refresh once and retry.
+  install || { as_root apt-get update -q && install; }
 fi
