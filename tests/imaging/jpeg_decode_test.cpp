@@ -1,6 +1,7 @@
 // The JPEG decoding against libjpeg used directly with the parameters each
 // setting stands for, on pictures the test encodes itself.
 #include "imaging/jpeg_decode.h"
+#include "tests/imaging/jpeg_writer.h"
 #include "toolkit/errors.h"
 
 #include <gtest/gtest.h>
@@ -16,55 +17,6 @@ namespace kv {
 namespace {
 
 using TBytes = std::vector<uint8_t>;
-
-// A picture with smooth areas and sharp edges, so that scaling, DCT method,
-// dithering and the quantiser's palette all leave their mark on the pixels.
-TBytes EncodeJPEG(int width, int height, J_COLOR_SPACE space, bool progressive) {
-    const int components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
-    std::vector<JSAMPLE> pixels(static_cast<size_t>(width * height * components));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < components; ++c) {
-                int v = c == 0 ? x * 255 / width : c == 1 ? y * 255 / height : (x ^ y) * 9;
-                if ((x / 8 + y / 8) % 3 == 0)
-                    v = 255 - v;
-                pixels[static_cast<size_t>((y * width + x) * components + c)] =
-                    static_cast<JSAMPLE>(v & 255);
-            }
-
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &pixels[static_cast<size_t>(info.next_scanline) * width * components];
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    TBytes bytes(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
-}
-
-int CountScans(const TBytes& jpeg) {
-    int scans = 0;
-    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
-        scans += jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA;
-    return scans;
-}
 
 // libjpeg's decompression parameters, set directly.
 struct TLibjpegParams {
@@ -185,7 +137,7 @@ class JpegDecodeTest : public testing::TestWithParam<TCase> {};
 
 TEST_P(JpegDecodeTest, EqualsLibjpegWithTheSameParameters) {
     const TCase& c = GetParam();
-    const TBytes jpeg = EncodeJPEG(61, 45, JCS_RGB, c.Progressive);
+    const TBytes jpeg = EncodeJPEG(61, 45, TJPEGTestColors::Rgb, c.Progressive);
     const TJPEGPixels expected = DecodeDirect(jpeg, c.Params);
 
     std::vector<TJPEGPixels> scans;
@@ -219,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, JpegDecodeTest, testing::ValuesIn(kCases),
                          });
 
 TEST(JpegDecode, OutputLayout) {
-    const TBytes jpeg = EncodeJPEG(61, 45, JCS_RGB, false);
+    const TBytes jpeg = EncodeJPEG(61, 45, TJPEGTestColors::Rgb, false);
     const TJPEGPixels full = DecodeJPEG(jpeg.data(), jpeg.size(), {});
     EXPECT_EQ(full.Width, 61);
     EXPECT_EQ(full.Height, 45);
@@ -264,20 +216,20 @@ size_t FindMarker(const TBytes& jpeg, uint8_t code, int occurrence = 1) {
 }
 
 TEST(JpegDecode, FatalErrorsBecomeTheInvalidPictureError) {
-    const TBytes good = EncodeJPEG(61, 45, JCS_RGB, false);
+    const TBytes good = EncodeJPEG(61, 45, TJPEGTestColors::Rgb, false);
     EXPECT_EQ(DecodeError({}), Expected(JERR_INPUT_EMPTY));
     EXPECT_EQ(DecodeError({'G', 'I', 'F', '8', '9', 'a', 0, 0}), Expected(JERR_NO_SOI));
     EXPECT_EQ(DecodeError(TBytes(good.begin(), good.begin() + 2)), Expected(JERR_NO_IMAGE));
 
     // Adobe CMYK has no conversion to RGB or grey scale in libjpeg.
-    const TBytes cmyk = EncodeJPEG(16, 16, JCS_CMYK, false);
+    const TBytes cmyk = EncodeJPEG(16, 16, TJPEGTestColors::Cmyk, false);
     EXPECT_EQ(DecodeError(cmyk), Expected(JERR_CONVERSION_NOTIMPL));
     EXPECT_EQ(DecodeError(cmyk, Settings(jsFullSize, jf8Bit, true, jpBestQuality)),
               Expected(JERR_CONVERSION_NOTIMPL));
 }
 
 TEST(JpegDecode, RefusesHugePicturesBeforeAllocating) {
-    TBytes huge = EncodeJPEG(16, 16, JCS_RGB, false);
+    TBytes huge = EncodeJPEG(16, 16, TJPEGTestColors::Rgb, false);
     const size_t sof = FindMarker(huge, 0xC0);
     ASSERT_NE(sof, 0u);
     // Length (2), precision (1), height (2), width (2): 60000 x 60000.
@@ -287,7 +239,7 @@ TEST(JpegDecode, RefusesHugePicturesBeforeAllocating) {
 }
 
 TEST(JpegDecode, ErrorInALaterScanAfterScansWereShown) {
-    TBytes jpeg = EncodeJPEG(61, 45, JCS_RGB, true);
+    TBytes jpeg = EncodeJPEG(61, 45, TJPEGTestColors::Rgb, true);
     // The third scan's spectral selection start beyond the last coefficient.
     const size_t sos = FindMarker(jpeg, 0xDA, 3);
     ASSERT_NE(sos, 0u);
@@ -301,7 +253,7 @@ TEST(JpegDecode, ErrorInALaterScanAfterScansWereShown) {
 }
 
 TEST(JpegDecode, ExceptionOfTheScanHandlerPassesOn) {
-    const TBytes jpeg = EncodeJPEG(61, 45, JCS_RGB, true);
+    const TBytes jpeg = EncodeJPEG(61, 45, TJPEGTestColors::Rgb, true);
     EXPECT_THROW(DecodeJPEG(jpeg.data(), jpeg.size(),
                             Settings(jsFullSize, jf24Bit, false, jpBestQuality, true),
                             [](const TJPEGPixels&) { throw EAbort(); }),
