@@ -1,0 +1,229 @@
+#include "web/httpget.h"
+
+#include <limits>
+#include <optional>
+
+#include <windows.h>
+#include <wininet.h>
+
+#include "web/download_file_win32.h"
+#include "web/http_transfer.h"
+
+namespace kv {
+
+namespace {
+
+// An open WinInet handle, closed when it goes out of scope. Declared in the
+// order request after connection after session, they close request first.
+class TInternetHandle {
+public:
+    explicit TInternetHandle(HINTERNET handle) : FHandle(handle) {}
+    ~TInternetHandle() {
+        if (FHandle)
+            InternetCloseHandle(FHandle);
+    }
+    TInternetHandle(const TInternetHandle&) = delete;
+    TInternetHandle& operator=(const TInternetHandle&) = delete;
+
+    HINTERNET Get() const { return FHandle; }
+    explicit operator bool() const { return FHandle != nullptr; }
+
+private:
+    HINTERNET FHandle;
+};
+
+// Not 1024: the chunk size is part of what OnProgress reports.
+constexpr DWORD kChunkSize = 1025;
+const char kFormHeader[] = "Content-Type: application/x-www-form-urlencoded";
+
+} // namespace
+
+THTTPGet::THTTPGet(TComponent* owner) : TComponent(owner) {}
+
+THTTPGet::~THTTPGet() {
+    *FAlive = false;
+    if (FThread) {
+        FThread->Stop();
+        FThread->Detach();
+    }
+}
+
+void THTTPGet::GetFile() {
+    if (FThread)
+        return;
+    FThread = new THTTPGetThread(FSettings, OnProgress);
+    // The worker reads its end notification only in this thread, through a
+    // synchronised call, so setting it after the start is in time.
+    FThread->OnTerminate = [this](TThread*) { ThreadDone(); };
+    if (FWaitThread)
+        PumpUntilDone();
+}
+
+void THTTPGet::Abort() {
+    if (FThread)
+        FThread->Stop();
+}
+
+void THTTPGet::ThreadDone() {
+    const std::shared_ptr<bool> alive = FAlive;
+    THTTPGetThread* const worker = FThread;
+    // Busy until the events have run, so a GetFile from inside them is
+    // dropped; idle afterwards on every path, unless a handler freed us.
+    struct Idle {
+        THTTPGet* self;
+        const std::shared_ptr<bool>& alive;
+        ~Idle() {
+            if (*alive)
+                self->FThread = nullptr;
+        }
+    } idle{this, alive};
+    // An Abort that came before this notification always ends in OnError.
+    if (worker->Succeeded() && !worker->Terminated()) {
+        if (auto handler = OnDoneFile)
+            handler(this, worker->FileName(), worker->FileSize());
+    } else if (auto handler = OnError) {
+        handler(this);
+    }
+}
+
+void THTTPGet::PumpUntilDone() {
+    // Waiting for the next message rather than spinning: the worker's
+    // synchronised calls arrive as messages.
+    const std::shared_ptr<bool> alive = FAlive;
+    std::optional<WPARAM> quit;
+    while (*alive && FThread) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = msg.wParam; // handed back to the main loop afterwards
+                continue;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (*alive && FThread)
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    if (quit)
+        PostQuitMessage(static_cast<int>(*quit));
+}
+
+THTTPGetThread::THTTPGetThread(const THTTPGetSettings& settings, TOnProgressEvent onProgress)
+    : FSettings(settings), FOnProgress(std::move(onProgress)),
+      FHasProgress(static_cast<bool>(FOnProgress)) {
+    SetFreeOnTerminate(true);
+    Start();
+}
+
+void THTTPGetThread::Stop() {
+    Terminate();
+    FResult = false;
+}
+
+void THTTPGetThread::Detach() {
+    FOnProgress = nullptr;
+    OnTerminate = nullptr;
+}
+
+void THTTPGetThread::Execute() {
+    // Any failure inside (a Content-Length that is no number, a file that
+    // cannot be created or written, a failing progress handler) fails the
+    // transfer; the file and the handles are closed on the way out.
+    bool ok = false;
+    try {
+        ok = Transfer();
+    } catch (...) {
+    }
+    FResult = ok;
+}
+
+bool THTTPGetThread::Transfer() {
+    const THTTPAddress address = SplitURL(FSettings.URL);
+    if (Terminated())
+        return false;
+
+    const char* agent = FSettings.Agent.empty() ? nullptr : FSettings.Agent.c_str();
+    TInternetHandle session(
+        InternetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session)
+        return false;
+    TInternetHandle connection(InternetConnectA(
+        session.Get(), address.Host.c_str(), INTERNET_DEFAULT_HTTP_PORT, FSettings.UserName.c_str(),
+        FSettings.Password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection)
+        return false;
+    const bool post = !FSettings.PostQuery.empty();
+    const char* acceptTypes[] = {FSettings.AcceptTypes.c_str(), nullptr};
+    TInternetHandle request(HttpOpenRequestA(
+        connection.Get(), post ? "POST" : "GET", address.Path.c_str(), "HTTP/1.0",
+        FSettings.Referer.c_str(), acceptTypes, FSettings.UseCache ? 0 : INTERNET_FLAG_RELOAD, 0));
+    if (!request)
+        return false;
+
+    // A request that reached no server, or whose sending failed, brings no
+    // resource: a failure, not an empty success.
+    const BOOL sent = post ? HttpSendRequestA(request.Get(), kFormHeader, sizeof kFormHeader - 1,
+                                              const_cast<char*>(FSettings.PostQuery.data()),
+                                              static_cast<DWORD>(FSettings.PostQuery.size()))
+                           : HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0);
+    if (!sent || Terminated())
+        return false;
+
+    // Only a 2xx response carries the resource; an error page is not it.
+    DWORD status = 0;
+    DWORD statusSize = sizeof status;
+    if (!HttpQueryInfoA(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+                        &statusSize, nullptr) ||
+        !IsSuccessStatus(status))
+        return false;
+
+    char header[1024];
+    DWORD headerSize = sizeof header;
+    DWORD index = 0;
+    std::optional<std::int32_t> announced;
+    if (HttpQueryInfoA(request.Get(), HTTP_QUERY_CONTENT_LENGTH, header, &headerSize, &index))
+        announced = ParseContentLength(std::string(header, headerSize));
+    if (Terminated() || !ReadsBody(announced, FSettings.BinaryData))
+        return false;
+    FTotalSize = announced.value_or(0);
+
+    // The body goes to a temporary file that replaces FileName only when the
+    // transfer succeeded: a failure keeps the previous file.
+    FReaded = 0;
+    TDownloadFile file(FSettings.FileName);
+    char chunk[kChunkSize];
+    bool readToEnd = false;
+    for (;;) {
+        if (Terminated())
+            return false;
+        DWORD got = 0;
+        if (!InternetReadFile(request.Get(), chunk, kChunkSize, &got))
+            break;
+        if (got == 0) {
+            readToEnd = true;
+            break;
+        }
+        if (got > static_cast<DWORD>(std::numeric_limits<std::int32_t>::max() - FReaded))
+            return false; // past what Readed can count
+        file.Write(chunk, got);
+        FReaded += static_cast<std::int32_t>(got);
+        if (FHasProgress)
+            Progress();
+    }
+    const TBodyOutcome outcome = JudgeBody(announced, FReaded, readToEnd);
+    if (!outcome.Success || Terminated())
+        return false;
+    file.Commit();
+    FFileSize = outcome.FileSize;
+    return true;
+}
+
+void THTTPGetThread::Progress() {
+    Synchronize([this] {
+        // Dropped once the component is gone (Detach cleared the handler).
+        if (auto handler = FOnProgress)
+            handler(this, FTotalSize, FReaded);
+    });
+}
+
+} // namespace kv
