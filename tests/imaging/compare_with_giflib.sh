@@ -8,13 +8,13 @@ rm -rf "$work" && mkdir -p "$work/in"
 "$gifgen" "$work/in"
 if command -v convert >/dev/null; then
   cd "$work/in"
-  convert -size 320x240 plasma:fractal -seed 7 -colors 256 im-plasma-256.gif
-  convert -size 321x239 plasma:fractal -seed 8 -colors 256 -interlace GIF im-plasma-interlaced.gif
+  convert -seed 7 -size 320x240 plasma:fractal -colors 256 im-plasma-256.gif
+  convert -seed 8 -size 321x239 plasma:fractal -colors 256 -interlace GIF im-plasma-interlaced.gif
   convert -size 1024x768 xc:white -fill black -draw "circle 400,300 400,600" -colors 2 im-flat-2.gif
   convert -size 200x150 gradient:red-blue -colors 16 im-gradient-16.gif
-  convert -size 257x131 xc: +noise Random -colors 256 im-noise-256.gif
-  convert -delay 7 -size 64x48 plasma:fractal plasma:fractal plasma:fractal -colors 64 -loop 0 im-animation.gif
-  convert -size 640x480 plasma:fractal -seed 9 -colors 256 -dither FloydSteinberg im-dither.gif
+  convert -seed 10 -size 257x131 xc: +noise Random -colors 256 im-noise-256.gif
+  convert -seed 11 -delay 7 -size 64x48 plasma:fractal plasma:fractal plasma:fractal -colors 64 -loop 0 im-animation.gif
+  convert -seed 9 -size 640x480 plasma:fractal -colors 256 -dither FloydSteinberg im-dither.gif
   cd - >/dev/null
 fi
 status=0 count=0
