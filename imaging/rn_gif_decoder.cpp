@@ -27,21 +27,13 @@ uint64_t Load64(const uint8_t* p) {
     return v;
 }
 
-// Copies `n` bytes forward from `src` to `dst` (src < dst), where the source
-// may run into the bytes being written (a string that repeats itself). May
-// write up to 15 bytes past dst + n.
-inline void CopyForwardOvershoot(uint8_t* dst, const uint8_t* src, size_t n) {
-    const size_t distance = static_cast<size_t>(dst - src);
-    if (distance >= 16) {
-        for (size_t i = 0; i < n; i += 16)
-            std::memcpy(dst + i, src + i, 16);
-    } else if (distance >= 8) {
-        for (size_t i = 0; i < n; i += 8)
-            std::memcpy(dst + i, src + i, 8);
-    } else {
-        for (size_t i = 0; i < n; ++i)
-            dst[i] = src[i];
-    }
+// Copies a string of more than 16 bytes from earlier output in 16-byte moves,
+// which may write up to 15 bytes past dst + n. The source starts at least 16
+// bytes before the target (a string that repeats itself starts its own length
+// less one before), so each move reads only bytes already in place.
+inline void CopyLongString(uint8_t* dst, const uint8_t* src, size_t n) {
+    for (size_t i = 0; i < n; i += 16)
+        std::memcpy(dst + i, src + i, 16);
 }
 
 // The byte of each literal code (code size 9 has literals up to 511), with
@@ -175,7 +167,7 @@ void TDecoder::Run(uint8_t* out, uint64_t total) {
             if (code == freeCode - 1)
                 out[pos + n - 1] = out[pos];
         } else if (pos + n + 16 <= total) {
-            CopyForwardOvershoot(out + pos, from, n);
+            CopyLongString(out + pos, from, n);
         } else if (pos < total) {
             const size_t fit = static_cast<size_t>(std::min<uint64_t>(n, total - pos));
             for (size_t i = 0; i < fit; ++i)
