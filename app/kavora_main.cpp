@@ -1,52 +1,29 @@
 // Start-up of Kavora: the application's title and help file, the main window
-// always on top in the top-right corner of the screen, and the message loop.
+// and the hidden data window made from their descriptions, and the message
+// loop until the main window closes.
 #include <windows.h>
 
+#include "app/jatek.h"
+#include "imaging/rn_timer_win32.h"
+#include "playdata/lotto_form.h"
 #include "toolkit/application.h"
 
-namespace {
-
-const char kMainClass[] = "TfJatek";
-const int kOuterHeight = 130;
-
-LRESULT CALLBACK MainWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(wnd, msg, wp, lp);
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    kv::TRnWin32TimerHost timerHost;
+    kv::SetTimerHost(&timerHost);
+    int exitCode = 1;
+    {
+        kv::TApplication app;
+        app.SetTitle("Pelmora");
+        app.SetHelpFile("kavora.hlp");
+        try {
+            app.CreateForm<kv::TfJatek>();
+            app.CreateForm<kv::TfData>();
+            exitCode = app.Run();
+        } catch (...) {
+            kv::HandleException();
+        }
     }
-}
-
-} // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-    kv::TApplication app;
-    app.SetTitle("Pelmora");
-    app.SetHelpFile("kavora.hlp");
-
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kMainClass;
-    if (!RegisterClassA(&wc))
-        return 1;
-
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_TOPMOST;
-    RECT r = {0, 0, 481, 285};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    const int width = r.right - r.left;
-    HWND main = CreateWindowExA(exStyle, kMainClass, "Kavora", style, 0, 0, width, kOuterHeight,
-                                nullptr, nullptr, instance, nullptr);
-    if (!main)
-        return 1;
-    SetWindowPos(main, HWND_TOPMOST, GetSystemMetrics(SM_CXSCREEN) - width, 0, width, kOuterHeight,
-                 SWP_NOACTIVATE);
-    ShowWindow(main, show);
-
-    return app.Run();
+    kv::SetTimerHost(nullptr);
+    return exitCode;
 }

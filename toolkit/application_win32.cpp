@@ -1,24 +1,82 @@
 #include "toolkit/application.h"
 
+#include "toolkit/form.h"
+#include "toolkit/graphic_control.h"
+
 #include <cassert>
 
 namespace kv {
 
 namespace {
+
 TApplication* g_application = nullptr;
 
-void DisplayThroughApplication(const Exception& e) { Application().ShowException(e); }
+void DisplayThroughApplication(const Exception& e) {
+    Application().ShowException(e);
+}
+
+const char kApplicationClass[] = "TApplication";
+
+LRESULT CALLBACK ApplicationWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // Closing the taskbar button closes the main form.
+    if (msg == WM_CLOSE && g_application && g_application->MainForm()) {
+        try {
+            g_application->MainForm()->Close();
+        } catch (...) {
+            HandleException();
+        }
+        return 0;
+    }
+    return DefWindowProcA(wnd, msg, wp, lp);
+}
+
+// The window that a message box or the help viewer belongs to: the active
+// one, else the main form.
+HWND OwnerWindow(const TApplication& app) {
+    if (HWND active = GetActiveWindow())
+        return active;
+    if (app.MainForm() && app.MainForm()->HandleAllocated())
+        return app.MainForm()->Handle();
+    return app.Handle();
+}
+
 } // namespace
 
-TApplication::TApplication() {
+TApplication::TApplication() : TComponent(nullptr) {
     assert(!g_application);
     g_application = this;
     SetExceptionDisplay(DisplayThroughApplication);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ApplicationWindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = kApplicationClass;
+    RegisterClassExA(&wc); // fails harmlessly when a second application registers again
+    // A zero-sized captioned popup: invisible itself, it gives the program
+    // its taskbar button while the forms it owns have none.
+    handle_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
+                              0, 0, nullptr, nullptr, instance, nullptr);
 }
 
 TApplication::~TApplication() {
+    // The forms go while the window that owns theirs still exists.
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+    mainForm_ = nullptr;
+    if (helpUsed_)
+        WinHelpA(handle_, helpFile_.c_str(), HELP_QUIT, 0);
+    if (handle_)
+        DestroyWindow(handle_);
     SetExceptionDisplay(nullptr);
     g_application = nullptr;
+}
+
+TApplication* ApplicationInstance() {
+    return g_application;
 }
 
 TApplication& Application() {
@@ -26,21 +84,125 @@ TApplication& Application() {
     return *g_application;
 }
 
-void TApplication::ShowMessage(const std::string& text) const {
-    MessageBoxA(GetActiveWindow(), text.c_str(), title_.c_str(), MB_OK | MB_TASKMODAL);
+void TApplication::SetTitle(const std::string& title) {
+    title_ = title;
+    if (handle_)
+        SetWindowTextA(handle_, title_.c_str());
 }
 
-void TApplication::ShowException(const Exception& e) const {
-    MessageBoxA(GetActiveWindow(), e.what(), title_.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+int TApplication::ShowMessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    HWND owner = OwnerWindow(*this);
+    TDisabledTaskWindows disabled;
+    return MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+}
+
+void TApplication::ShowMessage(const std::string& text) {
+    ShowMessageBox(text, title_, MB_OK);
+}
+
+void TApplication::ShowException(const Exception& e) {
+    ShowMessageBox(e.what(), title_, MB_OK | MB_ICONSTOP);
+}
+
+bool TApplication::HelpJump(const std::string& topicId) {
+    if (helpFile_.empty())
+        return false;
+    helpUsed_ = true;
+    const std::string macro = "JumpID(\"\",\"" + topicId + "\")";
+    return WinHelpA(OwnerWindow(*this), helpFile_.c_str(), HELP_COMMAND,
+                    reinterpret_cast<ULONG_PTR>(macro.c_str())) != FALSE;
 }
 
 int TApplication::Run() {
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+    if (mainForm_) {
+        ShowWindow(handle_, SW_SHOWNOACTIVATE);
+        mainForm_->Show();
     }
-    return static_cast<int>(msg.wParam);
+    while (HandleMessage()) {
+    }
+    return exitCode_;
+}
+
+void TApplication::Terminate() {
+    PostQuitMessage(0);
+}
+
+bool TApplication::HandleMessage() {
+    if (terminated_)
+        return false;
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        WaitMessage();
+        return true;
+    }
+    if (msg.message == WM_QUIT) {
+        terminated_ = true;
+        exitCode_ = static_cast<int>(msg.wParam);
+        return false;
+    }
+    ProcessMessage(msg);
+    return true;
+}
+
+void TApplication::ProcessMessage(MSG& msg) {
+    // Tab and Shift+Tab move the focus through the form's controls in tab order.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+        if (TWinControl* control = TWinControl::FromHandle(msg.hwnd)) {
+            if (TForm* form = control->ParentForm()) {
+                if (TWinControl* next =
+                        form->FindNextControl(control, GetKeyState(VK_SHIFT) >= 0)) {
+                    next->SetFocus();
+                    return;
+                }
+            }
+        }
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    TControlCanvas::FreeDeviceContexts();
+}
+
+void HandleException() {
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        kv::ShowException(e);
+    } catch (const std::exception& e) {
+        kv::ShowException(Exception(e.what()));
+    } catch (...) {
+        kv::ShowException(Exception("Unknown exception"));
+    }
+}
+
+namespace {
+
+struct DisableSearch {
+    HWND except;
+    std::vector<HWND>* disabled;
+};
+
+BOOL CALLBACK DisableWindow(HWND wnd, LPARAM lp) {
+    auto* search = reinterpret_cast<DisableSearch*>(lp);
+    if (wnd != search->except && IsWindowVisible(wnd) && IsWindowEnabled(wnd)) {
+        search->disabled->push_back(wnd);
+        EnableWindow(wnd, FALSE);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+TDisabledTaskWindows::TDisabledTaskWindows(HWND except) : except_(except) {
+    DisableSearch search = {except_, &disabled_};
+    EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&search));
+}
+
+TDisabledTaskWindows::~TDisabledTaskWindows() {
+    for (auto it = disabled_.rbegin(); it != disabled_.rend(); ++it) {
+        if (IsWindow(*it))
+            EnableWindow(*it, TRUE);
+    }
 }
 
 } // namespace kv

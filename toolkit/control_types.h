@@ -75,7 +75,7 @@ inline constexpr TModalResult mrYes = 6;
 inline constexpr TModalResult mrNo = 7;
 
 // What closing a form does; OnClose may change it.
-enum TCloseAction { caNone, caHide, caFree };
+enum TCloseAction { caNone, caHide };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =

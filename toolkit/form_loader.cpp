@@ -35,13 +35,16 @@ public:
     Loader(TComponent& root, const std::string& file, const THandlerTable& handlers)
         : root_(root), file_(file), reader_(handlers) {}
 
-    void Load(const std::string& rootClass, const FormObject& tree) {
+    void Load(const std::string& rootClass, const FormObject& tree,
+              const std::function<void()>& beforeLoaded) {
         if (tree.className != rootClass)
             throw EFormLoadError(file_, tree.line,
                                  "class " + rootClass + " expected, found " + tree.className);
         root_.BeginLoading();
         root_.SetName(tree.name);
         ReadBody(root_, tree);
+        if (beforeLoaded)
+            beforeLoaded();
         for (TComponent* c : created_)
             c->EndLoading();
         root_.EndLoading();
@@ -95,8 +98,9 @@ private:
 } // namespace
 
 void LoadComponents(TComponent& root, const std::string& rootClass, const FormObject& tree,
-                    const std::string& fileName, const THandlerTable& handlers) {
-    Loader(root, fileName, handlers).Load(rootClass, tree);
+                    const std::string& fileName, const THandlerTable& handlers,
+                    const std::function<void()>& beforeLoaded) {
+    Loader(root, fileName, handlers).Load(rootClass, tree, beforeLoaded);
 }
 
 } // namespace kv

@@ -15,6 +15,7 @@
 
 #include <any>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -93,9 +94,12 @@ E EnumFromIdent(const FormProperty& property, const TEnumName<E> (&names)[N]) {
 // Reads `tree` into `root`, whose class must be the tree's root class. The
 // root and every component created are in the loading state meanwhile; then
 // each created component's EndLoading runs in creation order, the root's
-// last. On failure nothing leaves the loading state: the components created
-// so far stay owned by the root, which the caller discards.
+// last. `beforeLoaded`, when given, runs between the reading and the Loaded
+// calls (a form scales itself there). On failure nothing leaves the loading
+// state: the components created so far stay owned by the root, which the
+// caller discards.
 void LoadComponents(TComponent& root, const std::string& rootClass, const FormObject& tree,
-                    const std::string& fileName, const THandlerTable& handlers);
+                    const std::string& fileName, const THandlerTable& handlers,
+                    const std::function<void()>& beforeLoaded = {});
 
 } // namespace kv

@@ -1,0 +1,56 @@
+// The main window (unit jatek): a small dialog that stays on top in the
+// top-right corner of the screen, with the play panel and the list panel
+// lying on each other.
+#pragma once
+
+#include "toolkit/control_types.h"
+#include "toolkit/form.h"
+
+#include <memory>
+#include <string>
+
+namespace kv {
+
+class TEdit;
+class TLabel;
+class TPanel;
+class TScrollBox;
+class TStringList;
+
+class TfJatek : public TForm {
+public:
+    explicit TfJatek(TComponent* owner);
+    ~TfJatek() override;
+
+    // The question box of the program: Yes and No, true for Yes.
+    bool AskMessage(const std::string& text);
+    // Opens a web address (or file) with its default program; failures are
+    // not reported.
+    void OpenAddress(const std::string& address);
+
+    TPanel* Panel1 = nullptr; // the play panel
+    TPanel* Panel8 = nullptr; // the list panel
+    TScrollBox* ScrollBox1 = nullptr;
+    TLabel* LabCim = nullptr;
+    TLabel* labMezo = nullptr;
+    TLabel* labJatek = nullptr;
+    TLabel* Label2 = nullptr;
+    TEdit* editmezo = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void Showlist(TObject* Sender);
+    void HemisphereButton5Click(TObject* Sender);
+    void tbuttSugoClick(TObject* Sender);
+    void tbuttKilepClick(TObject* Sender);
+    void Label2Click(TObject* Sender);
+
+private:
+    int FPressX = 0;
+    int FPressY = 0;
+    int FStep = 0;
+    std::unique_ptr<TStringList> FEntryNames;
+};
+
+} // namespace kv
