@@ -11,9 +11,12 @@
 #include <functional>
 #include <memory>
 
+#include "toolkit/component.h"
+
 namespace kv {
 
-class TThread {
+// A thread object can be the sender of an event (TObject).
+class TThread : public TObject {
 public:
     TThread(const TThread&) = delete;
     TThread& operator=(const TThread&) = delete;
@@ -21,7 +24,7 @@ public:
     // for here at the latest; a derived class whose Execute uses its own
     // members does that in its own destructor, before they go. A thread that
     // frees itself is never destroyed from outside.
-    virtual ~TThread();
+    ~TThread() override;
 
     // Runs Execute in a new thread. Called once; a thread that frees itself
     // may be gone as soon as this returns to the message loop.

@@ -10,19 +10,18 @@
 #include <string>
 
 #include "toolkit/component.h"
+#include "toolkit/control_types.h"
 #include "toolkit/thread.h"
 
 namespace kv {
 
-class THTTPGet;
 class THTTPGetThread;
 
-// Sender is the worker, not the component.
+// The sender of OnProgress is the worker (a THTTPGetThread), not the component.
 using TOnProgressEvent =
-    std::function<void(THTTPGetThread* Sender, std::int32_t TotalSize, std::int32_t Readed)>;
+    std::function<void(TObject* Sender, std::int32_t TotalSize, std::int32_t Readed)>;
 using TOnDoneFileEvent =
-    std::function<void(THTTPGet* Sender, const std::string& FileName, std::int32_t FileSize)>;
-using THTTPNotifyEvent = std::function<void(THTTPGet* Sender)>;
+    std::function<void(TObject* Sender, const std::string& FileName, std::int32_t FileSize)>;
 
 // The settings a transfer works on, copied when it starts.
 struct THTTPGetSettings {
@@ -69,7 +68,7 @@ public:
 
     TOnProgressEvent OnProgress;
     TOnDoneFileEvent OnDoneFile;
-    THTTPNotifyEvent OnError;
+    TNotifyEvent OnError;
 
     // Starts a transfer of URL into FileName; ignored while one runs. With
     // WaitThread it returns when the transfer has ended and its event has run.
@@ -77,6 +76,8 @@ public:
     // Makes a running transfer stop at its next checkpoint and fail.
     void Abort();
     bool Busy() const { return FThread != nullptr; }
+
+    bool ReadProperty(const FormProperty& property, TFormReader& reader) override;
 
 private:
     void ThreadDone();

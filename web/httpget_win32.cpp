@@ -6,6 +6,9 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include "toolkit/class_registry.h"
+#include "toolkit/form_description.h"
+#include "toolkit/form_loader.h"
 #include "web/download_file_win32.h"
 #include "web/http_transfer.h"
 
@@ -36,6 +39,8 @@ private:
 constexpr DWORD kChunkSize = 1025;
 const char kFormHeader[] = "Content-Type: application/x-www-form-urlencoded";
 
+[[maybe_unused]] const bool kRegistered = (RegisterComponentClass<THTTPGet>("THTTPGet"), true);
+
 } // namespace
 
 THTTPGet::THTTPGet(TComponent* owner) : TComponent(owner) {}
@@ -46,6 +51,40 @@ THTTPGet::~THTTPGet() {
         FThread->Stop();
         FThread->Detach();
     }
+}
+
+bool THTTPGet::ReadProperty(const FormProperty& p, TFormReader& reader) {
+    if (p.name == "AcceptTypes")
+        FSettings.AcceptTypes = p.AsString();
+    else if (p.name == "Agent")
+        FSettings.Agent = p.AsString();
+    else if (p.name == "BinaryData")
+        FSettings.BinaryData = p.AsBool();
+    else if (p.name == "URL")
+        FSettings.URL = p.AsString();
+    else if (p.name == "UseCache")
+        FSettings.UseCache = p.AsBool();
+    else if (p.name == "FileName")
+        FSettings.FileName = p.AsString();
+    else if (p.name == "UserName")
+        FSettings.UserName = p.AsString();
+    else if (p.name == "Password")
+        FSettings.Password = p.AsString();
+    else if (p.name == "PostQuery")
+        FSettings.PostQuery = p.AsString();
+    else if (p.name == "Referer")
+        FSettings.Referer = p.AsString();
+    else if (p.name == "WaitThread")
+        FWaitThread = p.AsBool();
+    else if (p.name == "OnProgress")
+        OnProgress = reader.Handler<TOnProgressEvent>(p);
+    else if (p.name == "OnDoneFile")
+        OnDoneFile = reader.Handler<TOnDoneFileEvent>(p);
+    else if (p.name == "OnError")
+        OnError = reader.Handler<TNotifyEvent>(p);
+    else
+        return TComponent::ReadProperty(p, reader);
+    return true;
 }
 
 void THTTPGet::GetFile() {

@@ -54,12 +54,12 @@ protected:
         auto get = std::make_unique<THTTPGet>(nullptr);
         get->SetURL(url);
         get->SetFileName(target);
-        get->OnDoneFile = [this](THTTPGet*, const std::string& fileName, std::int32_t size) {
+        get->OnDoneFile = [this](TObject*, const std::string& fileName, std::int32_t size) {
             ++events.done;
             events.fileName = fileName;
             events.fileSize = size;
         };
-        get->OnError = [this](THTTPGet*) { ++events.errors; };
+        get->OnError = [this](TObject*) { ++events.errors; };
         return get;
     }
 
@@ -198,17 +198,18 @@ TEST_F(HTTPGetTest, ProgressReportsTheWorkerAndGrowingSizes) {
         SCOPED_TRACE(c.path);
         auto get = MakeGet(Url(c.path, Tag() + std::to_string(c.bodySize)));
         std::vector<std::int32_t> readed;
-        std::set<THTTPGetThread*> senders;
-        get->OnProgress = [&](THTTPGetThread* sender, std::int32_t total, std::int32_t sofar) {
+        std::set<TObject*> senders;
+        get->OnProgress = [&](TObject* sender, std::int32_t total, std::int32_t sofar) {
             senders.insert(sender);
             EXPECT_EQ(total, c.total);
-            EXPECT_EQ(sender->FileName(), target);
+            auto* worker = dynamic_cast<THTTPGetThread*>(sender);
+            ASSERT_NE(worker, nullptr);
+            EXPECT_EQ(worker->FileName(), target);
             readed.push_back(sofar);
         };
         RunToEnd(*get);
         ASSERT_FALSE(readed.empty());
-        EXPECT_EQ(senders.size(), 1u);
-        EXPECT_NE(*senders.begin(), nullptr);
+        EXPECT_EQ(senders.size(), 1u); // one worker throughout
         std::int32_t previous = 0;
         for (const std::int32_t r : readed) {
             EXPECT_GT(r, previous);
@@ -221,10 +222,10 @@ TEST_F(HTTPGetTest, ProgressReportsTheWorkerAndGrowingSizes) {
 
 TEST_F(HTTPGetTest, SecondGetFileWhileBusyIsDropped) {
     auto get = MakeGet(Url("/full/5000"));
-    get->OnProgress = [&](THTTPGetThread*, std::int32_t, std::int32_t) { get->GetFile(); };
-    get->OnDoneFile = [&](THTTPGet* sender, const std::string&, std::int32_t) {
+    get->OnProgress = [&](TObject*, std::int32_t, std::int32_t) { get->GetFile(); };
+    get->OnDoneFile = [&](TObject*, const std::string&, std::int32_t) {
         ++events.done;
-        sender->GetFile(); // still busy while its events run
+        get->GetFile(); // still busy while its events run
     };
     get->GetFile();
     get->GetFile();
@@ -237,7 +238,7 @@ TEST_F(HTTPGetTest, WaitThreadReturnsAfterTheEvent) {
     auto get = MakeGet(Url("/full/4000"));
     get->SetWaitThread(true);
     int progress = 0;
-    get->OnProgress = [&](THTTPGetThread*, std::int32_t, std::int32_t) { ++progress; };
+    get->OnProgress = [&](TObject*, std::int32_t, std::int32_t) { ++progress; };
     get->GetFile();
     EXPECT_FALSE(get->Busy());
     EXPECT_EQ(events.done, 1);
@@ -257,7 +258,7 @@ TEST_F(HTTPGetTest, AbortStopsASlowTransfer) {
     const int threadsBefore = test::ThreadCountOfThisProcess();
     auto get = MakeGet(Url("/slow/1000000"));
     int progress = 0;
-    get->OnProgress = [&](THTTPGetThread*, std::int32_t, std::int32_t) { ++progress; };
+    get->OnProgress = [&](TObject*, std::int32_t, std::int32_t) { ++progress; };
     get->GetFile();
     ASSERT_TRUE(PumpUntil([&] { return progress > 0; }));
     get->Abort();
@@ -279,12 +280,12 @@ TEST_F(HTTPGetTest, DestroyedDuringATransfer) {
         auto get = MakeGet(Url("/slow/1000000", tag));
         int progress = 0;
         if (moment == InProgressEvent)
-            get->OnProgress = [&](THTTPGetThread*, std::int32_t, std::int32_t) {
+            get->OnProgress = [&](TObject*, std::int32_t, std::int32_t) {
                 ++progress;
                 get.reset();
             };
         else if (moment == WorkerWaitingForSync)
-            get->OnProgress = [&](THTTPGetThread*, std::int32_t, std::int32_t) { ++progress; };
+            get->OnProgress = [&](TObject*, std::int32_t, std::int32_t) { ++progress; };
         get->GetFile();
         EXPECT_GT(test::ThreadCountOfThisProcess(), threadsBefore); // the count sees the worker
         if (moment == InProgressEvent) {
