@@ -3,6 +3,7 @@
 #include "imaging/adv_image_graphics.h"
 #include "imaging/jpeg_image.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/class_registry.h"
 #include "toolkit/errors.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/win_control.h"
@@ -37,6 +38,8 @@ TColor ReadColorValue(const FormProperty& p) {
         return *color;
     UnknownEnumValue(p);
 }
+
+[[maybe_unused]] const bool kRegistered = (RegisterComponentClass<TAdvImage>("TAdvImage"), true);
 
 // The viewer's picture classes besides bitmaps, JPEG and GIF pictures.
 const TFileFormatRegistration kIcons("ico", "Icons", [] { return std::make_unique<TIcon>(); });

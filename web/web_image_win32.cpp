@@ -1,6 +1,7 @@
 #include "web/web_image.h"
 
 #include "toolkit/canvas.h"
+#include "toolkit/class_registry.h"
 #include "toolkit/errors.h"
 #include "toolkit/file_io.h"
 #include "toolkit/form_loader.h"
@@ -39,6 +40,8 @@ const TEnumName<TPicturePosition> kPicturePositions[] = {
     {"bpBottomRight", bpBottomRight}, {"bpCenter", bpCenter},     {"bpTiled", bpTiled},
     {"bpStretched", bpStretched},
 };
+
+[[maybe_unused]] const bool kRegistered = (RegisterComponentClass<TWebImage>("TWebImage"), true);
 
 } // namespace
 

@@ -460,5 +460,36 @@ TEST_F(AdvImageOnFormTest, NothingIsPaintedWhileHidden) {
     EXPECT_EQ(Screen(0, 0), kSurround);
 }
 
+// Counts the viewer's paints.
+class TCountingAdvImage : public TAdvImage {
+public:
+    using TAdvImage::TAdvImage;
+    int Paints = 0;
+
+protected:
+    void Paint() override {
+        ++Paints;
+        TAdvImage::Paint();
+    }
+};
+
+TEST_F(AdvImageOnFormTest, ProgressiveJpegScansArePaintedAsTheyArrive) {
+    const std::vector<uint8_t> jpeg = EncodeJPEG(61, 45, TJPEGTestColors::Rgb, true);
+    const std::string file = File("p.jpg", std::string(jpeg.begin(), jpeg.end()));
+    TCountingAdvImage counting(nullptr);
+    counting.SetParent(form);
+    counting.SetBounds(10, 10, 171, 47);
+    Settle();
+    counting.Paints = 0;
+    counting.LoadFromFile(file);
+    EXPECT_EQ(counting.Paints, 1); // LoadFromFile's own
+
+    counting.SetJPEGProgressiveDisplay(true);
+    counting.Paints = 0;
+    counting.LoadFromFile(file);
+    EXPECT_GE(counting.Paints, CountScans(jpeg)); // every scan but the last, and the end
+    counting.SetParent(nullptr);
+}
+
 } // namespace
 } // namespace kv
