@@ -102,7 +102,8 @@ FILEGROUPDESCRIPTORA TextScrapDescriptor() {
     std::memset(&group, 0, sizeof group);
     group.cItems = 1;
     group.fgd[0].dwFlags = FD_LINKUI;
-    std::strcpy(group.fgd[0].cFileName, "Text Scrap File.txt");
+    static const char kName[] = "Text Scrap File.txt";
+    std::memcpy(group.fgd[0].cFileName, kName, sizeof kName);
     return group;
 }
 
