@@ -7,6 +7,7 @@
 #include "imaging/rn_timer_win32.h"
 #include "playdata/lotto_form.h"
 #include "toolkit/application.h"
+#include "widgets/hemibtn.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     kv::TRnWin32TimerHost timerHost;
@@ -17,6 +18,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.SetTitle("Pelmora");
         app.SetHelpFile("kavora.hlp");
         try {
+            kv::RegisterHemisphereButton();
             app.CreateForm<kv::TfJatek>();
             app.CreateForm<kv::TfData>();
             exitCode = app.Run();

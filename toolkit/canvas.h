@@ -6,6 +6,7 @@
 #include "toolkit/gdi_handles.h"
 #include "toolkit/graphics.h"
 
+#include <span>
 #include <string_view>
 
 #include <windows.h>
@@ -61,6 +62,13 @@ public:
     void Ellipse(int left, int top, int right, int bottom) {
         Ellipse(RECT{left, top, right, bottom});
     }
+    // Lines through the points with the pen; a polygon is closed and filled
+    // with the brush.
+    void Polyline(std::span<const POINT> points);
+    void Polygon(std::span<const POINT> points);
+    // The part of the ellipse inscribed in `r` from `start` to `end`, counter-
+    // clockwise (each point gives a direction from the centre).
+    void Arc(const RECT& r, POINT start, POINT end);
     // With the brush only.
     void FillRect(const RECT& r);
     void FrameRect(const RECT& r);

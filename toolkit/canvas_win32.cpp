@@ -85,6 +85,22 @@ void TCanvas::Ellipse(const RECT& r) {
     ::Ellipse(dc_, r.left, r.top, r.right, r.bottom);
 }
 
+void TCanvas::Polyline(std::span<const POINT> points) {
+    RequirePen();
+    ::Polyline(dc_, points.data(), static_cast<int>(points.size()));
+}
+
+void TCanvas::Polygon(std::span<const POINT> points) {
+    RequirePen();
+    RequireBrush();
+    ::Polygon(dc_, points.data(), static_cast<int>(points.size()));
+}
+
+void TCanvas::Arc(const RECT& r, POINT start, POINT end) {
+    RequirePen();
+    ::Arc(dc_, r.left, r.top, r.right, r.bottom, start.x, start.y, end.x, end.y);
+}
+
 void TCanvas::FillRect(const RECT& r) {
     RequireBrush();
     ::FillRect(dc_, &r, brush_.Handle());

@@ -1,7 +1,6 @@
 #include "toolkit/stream.h"
 
 #include "toolkit/errors.h"
-#include "toolkit/file_io.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,17 +62,6 @@ std::vector<std::uint8_t> TMemoryStream::TakeBytes() {
 void TMemoryStream::Clear() {
     bytes_.clear();
     position_ = 0;
-}
-
-void TMemoryStream::LoadFromFile(const std::string& path) {
-    const std::string data = ReadWholeFile(path);
-    bytes_.assign(data.begin(), data.end());
-    position_ = 0;
-}
-
-void TMemoryStream::SaveToFile(const std::string& path) const {
-    ReplaceFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));
 }
 
 } // namespace kv

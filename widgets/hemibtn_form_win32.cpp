@@ -1,0 +1,171 @@
+// THemisphereButton in form descriptions: its published properties and its
+// stored data (the glyph and the three images as BMP files) in and out.
+#include "widgets/hemibtn.h"
+
+#include "toolkit/form_loader.h"
+
+#include <algorithm>
+
+namespace kv {
+
+namespace {
+
+const TEnumName<THemisphereBevel> kBevels[] = {
+    {"hbNone", hbNone}, {"hbLowered", hbLowered}, {"hbRaised", hbRaised}};
+const TEnumName<TBorderStyle> kBorderStyles[] = {{"bsNone", bsNone}, {"bsSingle", bsSingle}};
+const TEnumName<int> kCharsets[] = {{"DEFAULT_CHARSET", DEFAULT_CHARSET},
+                                    {"ANSI_CHARSET", ANSI_CHARSET},
+                                    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET}};
+
+// The stored data entries, written after the published properties.
+const char* const kStoredData[] = {"GlyphValid", "ImageOut", "ImageIn", "ImageMask", "ImageGlyph"};
+
+TColor ReadColor(const FormProperty& p) {
+    if (std::holds_alternative<std::int32_t>(p.value))
+        return p.AsInt();
+    if (auto color = ColorFromIdent(p.AsIdent()))
+        return *color;
+    UnknownEnumValue(p);
+}
+
+void ReadBitmap(TBitmap& bitmap, const FormProperty& p) {
+    TMemoryStream stream(p.AsBytes());
+    bitmap.LoadFromStream(stream);
+}
+
+FormValue Bool(bool value) {
+    return FormIdent{value ? "True" : "False"};
+}
+
+FormValue ColorValue(TColor color) {
+    if (auto name = ColorToIdent(color))
+        return FormIdent{*name};
+    return std::int32_t{color};
+}
+
+template <class E, size_t N> FormValue EnumName(E value, const TEnumName<E> (&names)[N]) {
+    for (const TEnumName<E>& n : names)
+        if (n.value == value)
+            return FormIdent{n.name};
+    return std::int32_t{static_cast<std::int32_t>(value)};
+}
+
+} // namespace
+
+bool THemisphereButton::ReadProperty(const FormProperty& p, TFormReader& reader) {
+    const std::string& n = p.name;
+    if (n == "BevelWidth")
+        SetBevelWidth(p.AsInt());
+    else if (n == "BevelOuter")
+        SetBevelOuter(EnumFromIdent(p, kBevels));
+    else if (n == "BevelInner")
+        SetBevelInner(EnumFromIdent(p, kBevels));
+    else if (n == "BorderStyle")
+        SetBorderStyle(EnumFromIdent(p, kBorderStyles));
+    else if (n == "BorderColor")
+        SetBorderColor(ReadColor(p));
+    else if (n == "FaceColor")
+        SetFaceColor(ReadColor(p));
+    else if (n == "FaceShaded")
+        SetFaceShaded(p.AsBool());
+    else if (n == "FaceTransparent")
+        SetFaceTransparent(p.AsBool());
+    else if (n == "AttenControl")
+        SetAttenControl(p.AsFloat());
+    else if (n == "NumGlyphs")
+        SetNumGlyphs(p.AsInt());
+    else if (n == "GlyphIndex")
+        SetGlyphIndex(p.AsInt());
+    else if (n == "GlyphShaded")
+        SetGlyphShaded(p.AsBool());
+    else if (n == "GlyphMapped")
+        SetGlyphMapped(p.AsBool());
+    else if (n == "GlyphTransparent")
+        SetGlyphTransparent(p.AsBool());
+    else if (n == "Caption")
+        SetCaption(p.AsString());
+    else if (n == "Font.Name")
+        font_.SetName(p.AsString());
+    else if (n == "Font.Height")
+        font_.SetHeight(p.AsInt());
+    else if (n == "Font.Style")
+        font_.SetStyle(TFontStyles::FromNames(p.AsSet()));
+    else if (n == "Font.Color")
+        font_.SetColor(ReadColor(p));
+    else if (n == "Font.Charset")
+        font_.SetCharset(EnumFromIdent(p, kCharsets));
+    else if (n == "ParentFont")
+        SetParentFont(p.AsBool());
+    else if (n == "Down")
+        SetDown(p.AsBool());
+    else if (n == "AllowAllUp")
+        SetAllowAllUp(p.AsBool());
+    else if (n == "GroupIndex")
+        SetGroupIndex(p.AsInt());
+    else if (n == "OnClick")
+        OnClick = reader.Handler<TNotifyEvent>(p);
+    else if (n == "OnDblClick")
+        OnDblClick = reader.Handler<TNotifyEvent>(p);
+    else if (n == "OnMouseDown")
+        OnMouseDown = reader.Handler<TMouseEvent>(p);
+    else if (n == "OnMouseMove")
+        OnMouseMove = reader.Handler<TMouseMoveEvent>(p);
+    else if (n == "OnMouseUp")
+        OnMouseUp = reader.Handler<TMouseEvent>(p);
+    else if (n == "GlyphValid")
+        glyphValid_ = p.AsBool();
+    else if (n == "ImageOut")
+        ReadBitmap(imageOut_, p);
+    else if (n == "ImageIn")
+        ReadBitmap(imageIn_, p);
+    else if (n == "ImageMask")
+        ReadBitmap(imageMask_, p);
+    else if (n == "ImageGlyph")
+        ReadBitmap(glyph_, p);
+    else
+        return TGraphicControl::ReadProperty(p, reader);
+    return true;
+}
+
+void THemisphereButton::WriteProperties(FormObject& o) {
+    o.Set("AllowAllUp", Bool(allowAllUp_));
+    o.Set("AttenControl", look_.AttenControl);
+    o.Set("BevelInner", EnumName(look_.BevelInner, kBevels));
+    o.Set("BevelOuter", EnumName(look_.BevelOuter, kBevels));
+    o.Set("BevelWidth", std::int32_t{look_.BevelWidth});
+    o.Set("BorderColor", ColorValue(borderColor_));
+    o.Set("BorderStyle", EnumName(borderStyle_, kBorderStyles));
+    o.Set("Caption", caption_);
+    o.Set("Down", Bool(down_));
+    o.Set("FaceColor", ColorValue(FaceColor()));
+    o.Set("FaceShaded", Bool(look_.FaceShaded));
+    o.Set("FaceTransparent", Bool(look_.FaceTransparent));
+    o.Set("Font.Charset", EnumName(font_.Charset(), kCharsets));
+    o.Set("Font.Color", ColorValue(font_.Color()));
+    o.Set("Font.Height", std::int32_t{font_.Height()});
+    o.Set("Font.Name", font_.Name());
+    o.Set("Font.Style", FormSet{font_.Style().Names()});
+    o.Set("GlyphIndex", std::int32_t{look_.GlyphIndex});
+    o.Set("GlyphMapped", Bool(look_.GlyphMapped));
+    o.Set("GlyphShaded", Bool(look_.GlyphShaded));
+    o.Set("GlyphTransparent", Bool(look_.GlyphTransparent));
+    o.Set("GroupIndex", std::int32_t{groupIndex_});
+    o.Set("NumGlyphs", std::int32_t{look_.NumGlyphs});
+
+    // The stored data come last, in their order.
+    auto& props = o.properties;
+    props.erase(std::remove_if(props.begin(), props.end(),
+                               [](const FormProperty& p) {
+                                   return std::find(std::begin(kStoredData), std::end(kStoredData),
+                                                    p.name) != std::end(kStoredData);
+                               }),
+                props.end());
+    o.Set("GlyphValid", Bool(glyphValid_));
+    o.Set("ImageOut", imageOut_.SaveToBytes());
+    o.Set("ImageIn", imageIn_.SaveToBytes());
+    o.Set("ImageMask", imageMask_.SaveToBytes());
+    if (glyphValid_)
+        o.Set("ImageGlyph", glyph_.SaveToBytes());
+}
+
+} // namespace kv
