@@ -28,9 +28,14 @@ TColor ReadColor(const FormProperty& p) {
     UnknownEnumValue(p);
 }
 
+// A damaged image is reported like any other bad value: with the property and its line.
 void ReadBitmap(TBitmap& bitmap, const FormProperty& p) {
     TMemoryStream stream(p.AsBytes());
-    bitmap.LoadFromStream(stream);
+    try {
+        bitmap.LoadFromStream(stream);
+    } catch (const EInvalidGraphic& e) {
+        throw EReadError(Format("Property %s (line %d): %s", p.name.c_str(), p.line, e.what()));
+    }
 }
 
 FormValue Bool(bool value) {
