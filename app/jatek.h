@@ -12,6 +12,7 @@
 namespace kv {
 
 class TEdit;
+class THemisphereButton;
 class TLabel;
 class TPanel;
 class TScrollBox;
@@ -36,6 +37,8 @@ public:
     TLabel* labJatek = nullptr;
     TLabel* Label2 = nullptr;
     TEdit* editmezo = nullptr;
+    THemisphereButton* tbuttLoad = nullptr;
+    THemisphereButton* tbutttipp = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);

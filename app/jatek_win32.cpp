@@ -6,6 +6,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/scroll_box.h"
 #include "toolkit/string_list.h"
+#include "widgets/hemibtn.h"
 
 #include <shellapi.h>
 
@@ -34,6 +35,8 @@ TfJatek::TfJatek(TComponent* owner) : TForm(owner) {
     Bind(labJatek, "labJatek");
     Bind(Label2, "Label2");
     Bind(editmezo, "editmezo");
+    Bind(tbuttLoad, "tbuttLoad");
+    Bind(tbutttipp, "tbutttipp");
     DoCreate();
 }
 
@@ -61,6 +64,7 @@ void TfJatek::FormCreate(TObject*) {
 
 void TfJatek::FormShow(TObject*) {
     LabCim->SetCaption("");
+    tbutttipp->SetHeight(tbuttLoad->Height());
     SetBounds(GetSystemMetrics(SM_CXSCREEN) - Width(), 0, Width(), kOuterHeight);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -33,8 +34,8 @@ public:
     HWND Handle() const { return handle_; }
 
     // Creates a form owned by the application; the first becomes the main form.
-    template <class T> T* CreateForm() {
-        T* form = new T(this);
+    template <class T, class... A> T* CreateForm(A&&... args) {
+        T* form = new T(this, std::forward<A>(args)...);
         if (!mainForm_)
             mainForm_ = form;
         return form;

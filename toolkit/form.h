@@ -102,6 +102,8 @@ protected:
                           (self->*method)(std::forward<A>(args)...);
                       }));
     }
+    // The handlers by name, for a handler that is not a member function.
+    THandlerTable& Handlers() { return handlers_; }
     // Points `field` at the component `name`, which must be of its class.
     template <class T> void Bind(T*& field, const std::string& name) {
         field = dynamic_cast<T*>(FindComponent(name));
@@ -129,6 +131,8 @@ private:
     void CloseModal();
     void PlaceOnScreen();
     void ScaleToScreen();
+    // Outer size less client size, for the window this form has or will have.
+    SIZE FrameSize();
     void DropHintTool(TControl& control);
 
     std::string className_ = "TForm";

@@ -47,25 +47,40 @@ void TForm::ChangeScale(int m, int d) {
 
 void TForm::Loaded() {
     // The client size applies once the frame is known (border style read).
+    const SIZE frame = FrameSize();
     if (clientWidth_ > 0)
-        SetWidth(Width() - ClientWidth() + clientWidth_);
+        SetWidth(clientWidth_ + frame.cx);
     if (clientHeight_ > 0)
-        SetHeight(Height() - ClientHeight() + clientHeight_);
+        SetHeight(clientHeight_ + frame.cy);
     TWinControl::Loaded();
+}
+
+SIZE TForm::FrameSize() {
+    RECT r = {0, 0, 0, 0};
+    if (HandleAllocated()) {
+        RECT client;
+        GetWindowRect(Handle(), &r);
+        GetClientRect(Handle(), &client);
+        return {(r.right - r.left) - client.right, (r.bottom - r.top) - client.bottom};
+    }
+    CreateParams params;
+    MakeCreateParams(params);
+    AdjustWindowRectEx(&r, params.style, FALSE, params.exStyle);
+    return {r.right - r.left, r.bottom - r.top};
 }
 
 void TForm::SetClientWidth(int value) {
     if (Loading())
         clientWidth_ = value;
     else
-        SetWidth(Width() - ClientWidth() + value);
+        SetWidth(value + FrameSize().cx);
 }
 
 void TForm::SetClientHeight(int value) {
     if (Loading())
         clientHeight_ = value;
     else
-        SetHeight(Height() - ClientHeight() + value);
+        SetHeight(value + FrameSize().cy);
 }
 
 void TForm::SetFormStyle(TFormStyle value) {
