@@ -7,6 +7,7 @@
 #include "imaging/rn_gif_bitmap.h"
 #include "imaging/rn_gif_stream.h"
 #include "imaging/rn_list.h"
+#include "toolkit/graphics_types.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,6 @@
 namespace kv {
 
 class TGIFData;
-
-// A colour value, 0x00BBGGRR.
-using TColor = uint32_t;
 
 // The largest frame read, in pixels, and the most pixels of all frames of one
 // GIF together: beyond them a frame is refused rather than allocated (a small

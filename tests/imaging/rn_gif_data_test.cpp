@@ -99,7 +99,7 @@ TEST_F(GIFData, ColourTables) {
     }
     TGIFStream stream({1, 2, 3, 4, 5, 6});
     const TColorTable table(6, stream);
-    EXPECT_EQ(table.Colors(1), 0x060504u);
+    EXPECT_EQ(table.Colors(1), 0x060504);
     for (int index : {-1, 2})
         EXPECT_EQ(RaisedMessage<EListError>([&] { table.Colors(index); }),
                   Format("Index %d out of range [0..1]", index));
