@@ -102,6 +102,9 @@ private:
     friend class TControl;
     friend class TForm;
 
+    // The window property that holds the control of a toolkit window.
+    static constexpr char kControlProperty[] = "KavoraControl";
+
     static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     void CreateHandle();
     void DestroyHandle();
