@@ -139,6 +139,7 @@ private:
     TFont font_;
     TBitmap imageOut_, imageIn_, imageMask_, glyph_;
     bool glyphValid_ = false;
+    bool imagesBuilt_ = false; // the images are RebuildImages' own, not read from a form
     int lastWidth_ = -1, lastHeight_ = -1;
     int rebuildCount_ = 0;
 

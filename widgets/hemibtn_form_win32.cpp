@@ -119,13 +119,10 @@ bool THemisphereButton::ReadProperty(const FormProperty& p, TFormReader& reader)
         OnMouseUp = reader.Handler<TMouseEvent>(p);
     else if (n == "GlyphValid")
         glyphValid_ = p.AsBool();
-    else if (n == "ImageOut")
-        ReadBitmap(imageOut_, p);
-    else if (n == "ImageIn")
-        ReadBitmap(imageIn_, p);
-    else if (n == "ImageMask")
-        ReadBitmap(imageMask_, p);
-    else if (n == "ImageGlyph")
+    else if (n == "ImageOut" || n == "ImageIn" || n == "ImageMask") {
+        ReadBitmap(n == "ImageOut" ? imageOut_ : n == "ImageIn" ? imageIn_ : imageMask_, p);
+        imagesBuilt_ = false;
+    } else if (n == "ImageGlyph")
         ReadBitmap(glyph_, p);
     else
         return TGraphicControl::ReadProperty(p, reader);

@@ -15,8 +15,14 @@ enum THemisphereBevel { hbNone, hbLowered, hbRaised };
 namespace hemi {
 
 // The rounding of every step: Round takes halves to the even neighbour.
+// Adding 1.5 x 2^52 leaves no fraction bits, so the sum is rounded to a whole
+// number in the default mode, to nearest with halves to even: the same as
+// nearbyint for |v| < 2^51, without its library call (slow in some C
+// libraries, and made for every shaded pixel).
 inline int Round(double v) {
-    return static_cast<int>(std::nearbyint(v));
+    constexpr double shift = 6755399441055744.0;
+    volatile double shifted = v + shift; // kept from being folded back to v
+    return static_cast<int>(shifted - shift);
 }
 inline int Ceil(double v) {
     return static_cast<int>(std::ceil(v));

@@ -78,14 +78,22 @@ void THemisphereButton::RebuildImages() {
     ++rebuildCount_;
     const hemi::Geometry g = hemi::ComputeGeometry(w, h, look_);
 
-    // Shape masks: black ellipses on white.
-    TBitmap scratch(w, h), outerDisc(w, h), faceDisc(w, h);
+    // Shape masks: black ellipses on white. The face disc is the outer one
+    // unless both bevels are there.
+    TBitmap outerDisc(w, h), ownFaceDisc, scratch(w, h);
     DrawDisc(outerDisc, g.outerDisc);
-    if (look_.BevelOuter != hbNone && look_.BevelInner != hbNone)
-        DrawDisc(faceDisc, g.faceDisc);
-    else
-        faceDisc.Assign(&outerDisc);
-    imageMask_.Assign(nullptr); // a fresh bitmap, whatever was loaded
+    TBitmap* faceDisc = &outerDisc;
+    if (look_.BevelOuter != hbNone && look_.BevelInner != hbNone) {
+        ownFaceDisc.SetSize(w, h);
+        DrawDisc(ownFaceDisc, g.faceDisc);
+        faceDisc = &ownFaceDisc;
+    }
+    // Images read from a form may have any layout; ours are rewritten in place.
+    if (!imagesBuilt_) {
+        for (TBitmap* image : {&imageOut_, &imageIn_, &imageMask_})
+            image->Assign(nullptr);
+        imagesBuilt_ = true;
+    }
     imageMask_.SetPixelFormat(pf24bit);
     imageMask_.SetSize(w, h);
     DrawDisc(imageMask_, g.mask);
@@ -97,23 +105,23 @@ void THemisphereButton::RebuildImages() {
         if (!g.rings[i].inner) {
             Combine(rings[i], outerDisc, cmSrcAnd);
         } else {
-            Combine(rings[i], faceDisc, cmSrcAnd);
+            Combine(rings[i], *faceDisc, cmSrcAnd);
             Combine(scratch, outerDisc, cmNotSrcCopy);
             Combine(rings[i], scratch, cmSrcAnd);
         }
     }
 
-    // The face with its glyph; a transparent face holes the mask.
+    // The face with its glyph, drawn straight into the up and the pressed
+    // image; a transparent face holes the mask.
     hemi::Image glyph;
     if (glyphValid_)
         glyph = GetImage(glyph_);
     hemi::Image disc;
     if (look_.FaceTransparent)
-        disc = GetImage(faceDisc);
+        disc = GetImage(*faceDisc);
     const hemi::Face face = hemi::ShadeFace(g, look_, glyphValid_ ? &glyph : nullptr, disc);
-    TBitmap up, down;
-    PutImage(up, face.up);
-    PutImage(down, face.down);
+    PutImage(imageOut_, face.up);
+    PutImage(imageIn_, face.down);
     if (!face.maskHoles.empty()) {
         for (int y = 0; y < h; ++y) {
             std::uint8_t* row = imageMask_.ScanLine(y);
@@ -127,14 +135,14 @@ void THemisphereButton::RebuildImages() {
     // The caption stays in place when the button is pressed; on a transparent
     // face its pixels stay opaque.
     if (!caption_.empty()) {
-        for (TBitmap* b : {&up, &down}) {
+        for (TBitmap* b : {&imageOut_, &imageIn_}) {
             b->Canvas().Font().Assign(font_);
             b->Canvas().Brush().SetStyle(bsClear);
         }
-        const SIZE extent = up.Canvas().TextExtent(caption_);
+        const SIZE extent = imageOut_.Canvas().TextExtent(caption_);
         const hemi::Point at = hemi::CaptionOrigin(w, h, extent.cx, extent.cy);
-        up.Canvas().TextOut(at.x, at.y, caption_);
-        down.Canvas().TextOut(at.x, at.y, caption_);
+        imageOut_.Canvas().TextOut(at.x, at.y, caption_);
+        imageIn_.Canvas().TextOut(at.x, at.y, caption_);
         if (look_.FaceTransparent) {
             TCanvas& mask = imageMask_.Canvas();
             mask.Font().Assign(font_);
@@ -145,13 +153,11 @@ void THemisphereButton::RebuildImages() {
     }
 
     // Composition: black outside the face disc, then the rings and the outline.
-    Combine(scratch, faceDisc, cmNotSrcCopy);
     if (g.ringCount > 0) {
-        Combine(up, scratch, cmSrcAnd);
-        Combine(down, scratch, cmSrcAnd);
+        Combine(scratch, *faceDisc, cmNotSrcCopy);
+        Combine(imageOut_, scratch, cmSrcAnd);
+        Combine(imageIn_, scratch, cmSrcAnd);
     }
-    imageOut_.Assign(&up);
-    imageIn_.Assign(&down);
     for (int i = 0; i < g.ringCount; ++i) {
         Combine(imageOut_, rings[i], cmSrcPaint);
         Combine(imageIn_, rings[i], cmSrcPaint);
