@@ -2,6 +2,7 @@
 
 #include "imaging/adv_image_graphics.h"
 #include "imaging/jpeg_image.h"
+#include "imaging/rn_gif_image.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/class_registry.h"
 #include "toolkit/errors.h"
@@ -13,14 +14,9 @@
 namespace kv {
 namespace {
 
-// The GIF picture's part in the viewer.
-// SEAM: TGIFImage's Win32 class is not written yet; these three are where
-// the viewer meets it (dynamic_cast<TGIFImage*>, SetAnimate, SetDelay).
-bool IsGIF(const TGraphic*) {
-    return false;
+bool IsGIF(const TGraphic* graphic) {
+    return dynamic_cast<const TGIFImage*>(graphic) != nullptr;
 }
-void AnimateGIF(TGraphic&, bool) {}
-void SetGIFDelays(TGraphic&, int) {}
 
 RECT ToRECT(const TLayoutRect& r) {
     return {r.Left, r.Top, r.Right, r.Bottom};
@@ -91,12 +87,16 @@ void TAdvImage::LoadFromFile(const std::string& fileName) {
                 // libjpeg cannot decode are dropped like any invalid picture.
                 jpeg->Width();
             }
+            // A GIF whose data give not a single frame has nothing to show.
+            if (auto* gif = dynamic_cast<TGIFImage*>(FPicture->Graphic());
+                gif && gif->FrameCount() == 0)
+                FPicture->SetGraphic(nullptr);
         } catch (const EInvalidGraphic&) {
             FPicture->SetGraphic(nullptr);
         }
-        if (TGraphic* graphic = FPicture->Graphic(); IsGIF(graphic)) {
-            AnimateGIF(*graphic, FGIFAnimate);
-            SetGIFDelays(*graphic, FGifAnimateSpeed);
+        if (auto* gif = dynamic_cast<TGIFImage*>(FPicture->Graphic())) {
+            gif->SetAnimate(FGIFAnimate);
+            gif->SetDelay(FGifAnimateSpeed);
         }
     } else {
         FPicture->SetGraphic(nullptr);
@@ -268,16 +268,16 @@ void TAdvImage::SetEmptyLabel(const std::string& value) {
 void TAdvImage::SetGIFAnimate(bool value) {
     if (value == FGIFAnimate)
         return;
-    if (TGraphic* graphic = FPicture->Graphic(); IsGIF(graphic))
-        AnimateGIF(*graphic, value);
+    if (auto* gif = dynamic_cast<TGIFImage*>(FPicture->Graphic()))
+        gif->SetAnimate(value);
     FGIFAnimate = value;
 }
 
 void TAdvImage::SetGifAnimateSpeed(int value) {
     if (value == FGifAnimateSpeed)
         return;
-    if (TGraphic* graphic = FPicture->Graphic(); IsGIF(graphic))
-        SetGIFDelays(*graphic, value);
+    if (auto* gif = dynamic_cast<TGIFImage*>(FPicture->Graphic()))
+        gif->SetDelay(value);
     FGifAnimateSpeed = value;
 }
 

@@ -3,6 +3,9 @@
 // by extension, and the paints that happen at once.
 #include "imaging/adv_image.h"
 #include "imaging/jpeg_image.h"
+#include "imaging/rn_gif_image.h"
+#include "tests/imaging/fake_timer_host.h"
+#include "tests/imaging/gif_writer.h"
 #include "tests/imaging/jpeg_writer.h"
 #include "tests/toolkit/temp_folder.h"
 #include "toolkit/bitmap.h"
@@ -104,9 +107,31 @@ std::string Wmf(COLORREF color) {
     return std::string(reinterpret_cast<const char*>(header), sizeof header) + bits;
 }
 
+// A GIF of 4 x 3 pixels per frame, frame i all of colour i + 1 of the
+// palette below, with the given delays of its own (hundredths of a second).
+constexpr COLORREF kFrameColors[] = {RGB(0, 0, 255), RGB(200, 0, 0), RGB(0, 150, 0)};
+
+std::string Gif(const std::vector<int>& delays) {
+    std::vector<TPaletteEntry> palette = {{255, 255, 255}};
+    for (COLORREF c : kFrameColors)
+        palette.push_back({GetRValue(c), GetGValue(c), GetBValue(c)});
+    test::GifBuilder gif;
+    gif.Header(4, 3, palette);
+    for (size_t i = 0; i < delays.size(); ++i) {
+        test::ImageSpec image;
+        image.width = 4;
+        image.height = 3;
+        image.pixels.assign(12, static_cast<uint8_t>(i + 1));
+        gif.GraphicControl(delays[i]).Image(image);
+    }
+    const std::vector<uint8_t>& bytes = gif.Trailer().Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 class AdvImageTest : public testing::Test {
 protected:
     AdvImageTest() {
+        SetTimerHost(&host);
         image.SetBounds(0, 0, 171, 47);
         image.SetColor(clYellow);
         image.SetCheckColor(clRed);
@@ -162,7 +187,10 @@ protected:
         return probe.Canvas().TextExtent(text);
     }
 
+    ~AdvImageTest() override { SetTimerHost(nullptr); }
+
     test::TempFolder folder;
+    test::FakeTimerHost host; // outlives the GIF pictures' pool
     TAdvImage image{nullptr};
 };
 
@@ -305,6 +333,7 @@ TEST_F(AdvImageTest, LoadingByExtension) {
         {"b.BMP", SolidBmp(31, 20, kPicture), itBmp, 31, true},
         {"c.jpg", jpegBytes, itJpeg, 40, false},
         {"d.jpeg", jpegBytes, itJpeg, 40, false},
+        {"i.GIF", Gif({0}), itGif, 4, true},
         {"e.ico", Icon(kPicture), itUnknown, 32, true},
         {"f.emf", Emf(kPicture), itUnknown, 96, true},
         {"g.wmf", Wmf(kPicture), itUnknown, 60, true},
@@ -313,6 +342,7 @@ TEST_F(AdvImageTest, LoadingByExtension) {
         {"bad.jpg", "not a JPEG file", itUnknown, 0, false},
         {"bad.bmp", "BM not a bitmap", itUnknown, 0, false},
         {"bad.gif", "GIF89a", itUnknown, 0, false},
+        {"noframes.gif", Gif({}), itUnknown, 0, false},
         {"bad.ico", std::string("\0\0\1\0\1\0", 6), itUnknown, 0, false},
         {"bad.emf", "not a metafile", itUnknown, 0, false},
     };
@@ -489,6 +519,59 @@ TEST_F(AdvImageOnFormTest, ProgressiveJpegScansArePaintedAsTheyArrive) {
     counting.LoadFromFile(file);
     EXPECT_GE(counting.Paints, CountScans(jpeg)); // every scan but the last, and the end
     counting.SetParent(nullptr);
+}
+
+TEST_F(AdvImageOnFormTest, GifFramesAdvanceOnThePoolsTicksAndPaintAtOnce) {
+    image.SetGIFAnimate(true);
+    image.LoadFromFile(File("a.gif", Gif({0, 50, 200})));
+    auto* gif = dynamic_cast<TGIFImage*>(image.Picture().Graphic());
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(Screen(85, 23), kFrameColors[0]);
+    // The first frame keeps the interval its own delay gave (0: 55 ms); from
+    // then on GifAnimateSpeed replaces every frame's delay: 10 x 10 ms.
+    host.Advance(55);
+    EXPECT_EQ(gif->Frame(), 1);
+    EXPECT_FALSE(PaintPending());
+    EXPECT_EQ(Screen(85, 23), kFrameColors[1]);
+    host.Advance(99);
+    EXPECT_EQ(gif->Frame(), 1);
+    host.Advance(1);
+    EXPECT_EQ(gif->Frame(), 2);
+    EXPECT_EQ(Screen(85, 23), kFrameColors[2]);
+
+    // 3 would be 30 ms; the pool raises it to 55, from the next frame on.
+    image.SetGifAnimateSpeed(3);
+    host.Advance(100);
+    EXPECT_EQ(gif->Frame(), 0);
+    host.Advance(54);
+    EXPECT_EQ(gif->Frame(), 0);
+    host.Advance(1);
+    EXPECT_EQ(gif->Frame(), 1);
+}
+
+TEST_F(AdvImageOnFormTest, GifAnimateOffFreezesWithoutARepaint) {
+    image.SetGIFAnimate(true);
+    image.LoadFromFile(File("a.gif", Gif({0, 0, 0})));
+    auto* gif = dynamic_cast<TGIFImage*>(image.Picture().Graphic());
+    ASSERT_NE(gif, nullptr);
+    host.Advance(55);
+    ASSERT_EQ(gif->Frame(), 1);
+    Mark(image.DrawRect());
+    image.SetGIFAnimate(false);
+    host.Advance(1000);
+    EXPECT_EQ(gif->Frame(), 1);
+    EXPECT_FALSE(PaintPending());
+    EXPECT_EQ(Screen(85, 23), RGB(0, 255, 0)) << "not painted again";
+    image.SetGIFAnimate(true);
+    host.Advance(100); // frame 1's delay: GifAnimateSpeed's 10 x 10 ms
+    EXPECT_EQ(gif->Frame(), 2);
+    EXPECT_EQ(Screen(85, 23), kFrameColors[2]);
+}
+
+TEST_F(AdvImageOnFormTest, GifLoadedWithoutAnimationStaysOnItsFirstFrame) {
+    image.LoadFromFile(File("a.gif", Gif({0, 0})));
+    host.Advance(1000);
+    EXPECT_EQ(dynamic_cast<TGIFImage*>(image.Picture().Graphic())->Frame(), 0);
 }
 
 } // namespace
