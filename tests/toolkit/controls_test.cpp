@@ -5,7 +5,9 @@
 
 #include "toolkit/class_registry.h"
 #include "toolkit/graphic_control.h"
+#include "toolkit/label.h"
 #include "toolkit/panel.h"
+#include "toolkit/scroll_box.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -368,6 +370,47 @@ TEST_F(UiTest, AlignedChildrenShareTheRoomInsideThePanelsBevels) {
     form->Get<TControl>("P").SetWidth(300);
     EXPECT_THAT(bounds("T2"), ElementsAre(3, 3, 294, 5));
     EXPECT_THAT(bounds("C"), ElementsAre(33, 8, 224, 69));
+}
+
+TEST_F(UiTest, ScrollBoxScrollsWhenItsChildrenReachBeyondIt) {
+    auto* form = app.CreateForm<TTestForm>("object fTest: TTestForm\n"
+                                           "  object Box: TScrollBox\n"
+                                           "    Width = 104\n"
+                                           "    Height = 54\n"
+                                           "  end\n"
+                                           "end\n");
+    auto& box = form->Get<TScrollBox>("Box");
+    const int page = box.ClientHeight();
+    auto range = [&] {
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        if (!GetScrollInfo(box.Handle(), SB_VERT, &info))
+            return std::vector<int>{};
+        return std::vector<int>{info.nMax, static_cast<int>(info.nPage), info.nPos};
+    };
+    // Links made at run time, as the list of play data files makes them.
+    std::vector<TLabel*> links;
+    for (int i = 0; i < 10; ++i) {
+        auto* link = new TLabel(form);
+        link->SetParent(&box);
+        link->SetAutoSize(false);
+        link->SetBounds(5, 5 + i * 20, 40, 20);
+        links.push_back(link);
+    }
+    EXPECT_THAT(range(), ElementsAre(204, page, 0));
+    SendMessageA(box.Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(links[0]->Top(), 5 - 8);
+    SendMessageA(box.Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(links[9]->Top() + links[9]->Height(), page);
+    EXPECT_EQ(box.VertPosition(), 205 - page);
+
+    // Fewer links fit: the bar goes and the contents come back to the start.
+    for (int i = 9; i >= 2; --i)
+        delete links[static_cast<size_t>(i)];
+    EXPECT_EQ(links[0]->Top(), 5);
+    EXPECT_EQ(box.VertPosition(), 0);
+    EXPECT_FALSE(GetWindowLongA(box.Handle(), GWL_STYLE) & WS_VSCROLL);
 }
 
 } // namespace
