@@ -283,7 +283,7 @@ TEST_F(AdvImageTest, CaptionUnderThePictureAndCut) {
     const TLayoutRect top = Box(*painted, {kPicture}).first;
     EXPECT_EQ(top, (TLayoutRect{picture.Left, picture.Top, picture.Right, picture.Bottom}));
 
-    for (const std::string caption : {std::string("Pelmora"), std::string(60, 'W')}) {
+    for (const std::string& caption : {std::string("Pelmora"), std::string(60, 'W')}) {
         image.SetCaption(caption);
         const std::string shown = CutCaption(
             caption, 171, [&](const std::string& s) { return static_cast<int>(TextSize(s).cx); });
