@@ -23,5 +23,10 @@ bench: setup
 fuzz: setup
 	scripts/run-fuzz.sh $${KAVORA_FUZZ_SECONDS:-300} build/fuzz
 
+# Draws the glyphs and rebuilds the buttons of forms/*.txt (commit the result).
+forms: setup
+	scripts/build.sh win32
+	cmake --build build/win32 --target regenerate-forms
+
 clean:
 	rm -rf build

@@ -1,7 +1,7 @@
 // The button's mouse behaviour, driven by real mouse input: the pointer is
 // moved and its buttons pressed through the window system, which delivers
 // the messages to the form, where the toolkit routes them to the buttons.
-#include "tests/widgets/test_form.h"
+#include "tools/designer/preview_form.h"
 
 #include "toolkit/panel.h"
 
@@ -118,7 +118,7 @@ protected:
         Release();
     }
 
-    test::TTestForm form_{Description()};
+    designer::TPreviewForm form_{Description()};
     std::vector<std::string> log_;
     int moves_ = 0;
 };

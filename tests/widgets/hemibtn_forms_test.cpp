@@ -1,9 +1,8 @@
 // The committed form descriptions: loading them computes nothing and shows
 // the stored images, and the stored images are what the stored properties
 // give when computed again.
-#include "tests/widgets/test_form.h"
+#include "tools/designer/preview_form.h"
 
-#include "toolkit/class_registry.h"
 #include "toolkit/file_io.h"
 #include "toolkit/form_loader.h"
 
@@ -29,20 +28,8 @@ void ForEachButton(FormObject& object, const std::function<void(FormObject&)>& f
         fn(object);
 }
 
-// Components of later parts of the program that this test does not link are
-// left out; everything else loads as the program loads it.
-void KeepRegisteredClasses(FormObject& object) {
-    RegisterStandardClasses();
-    RegisterHemisphereButton();
-    std::erase_if(object.children,
-                  [](const FormObject& child) { return !FindComponentClass(child.className); });
-    for (FormObject& child : object.children)
-        KeepRegisteredClasses(child);
-}
-
 FormObject AtDesignSize(const std::string& form) {
     FormObject tree = Committed(form);
-    KeepRegisteredClasses(tree);
     tree.Set("Scaled", FormIdent{"False"});
     return tree;
 }
@@ -54,7 +41,7 @@ std::uint32_t ImagePixel(TBitmap& image, int x, int y) {
 TEST(HemiFormsTest, LoadingComputesNothingAndShowsTheStoredImages) {
     for (const char* name : kForms) {
         FormObject tree = AtDesignSize(name);
-        test::TTestForm form(tree);
+        designer::TPreviewForm form(tree);
         form.Show();
         UpdateWindow(form.Handle());
         HDC screen = GetDC(nullptr);
@@ -106,9 +93,8 @@ TEST(HemiFormsTest, StoredImagesAreWhatTheStoredPropertiesGive) {
 
 TEST(HemiFormsTest, ScaledToAnotherScreenTheButtonsComputeImagesOfTheirNewSize) {
     FormObject tree = Committed("TfData");
-    KeepRegisteredClasses(tree);
     tree.Set("PixelsPerInch", ScreenPixelsPerInch() == 120 ? 96 : 120);
-    test::TTestForm form(tree);
+    designer::TPreviewForm form(tree);
     ForEachButton(tree, [&](FormObject& stored) {
         auto& b = form.Get<THemisphereButton>(stored.name);
         EXPECT_NE(b.Width(), 60) << stored.name;
@@ -131,7 +117,7 @@ TEST(HemiFormsTest, DamagedStoredImageFailsWithItsLine) {
     });
     ASSERT_GT(line, 0);
     try {
-        test::TTestForm form(tree);
+        designer::TPreviewForm form(tree);
         ADD_FAILURE() << "a damaged image was loaded";
     } catch (const EReadError& e) {
         EXPECT_THAT(e.what(), ::testing::HasSubstr("line " + std::to_string(line)));

@@ -1,19 +1,23 @@
-// A form made from a description tree for tests: every handler that the
-// description names is there and does nothing.
+// A form made from a description as the designer shows it: the components
+// of every registered class, each handler the description names present and
+// doing nothing, and components of classes this program does not have left
+// out.
 #pragma once
 
+#include "toolkit/class_registry.h"
 #include "toolkit/form.h"
 #include "widgets/hemibtn.h"
 
 #include <string>
 
-namespace kv::test {
+namespace kv::designer {
 
-class TTestForm : public TForm {
+class TPreviewForm : public TForm {
 public:
-    explicit TTestForm(const FormObject& tree) : TForm(nullptr) {
+    explicit TPreviewForm(FormObject tree) : TForm(nullptr) {
+        RegisterStandardClasses();
         RegisterHemisphereButton();
-        AddHandlersOf(tree);
+        Prepare(tree);
         LoadFromDescription(tree.className, tree, tree.className + ".txt");
     }
 
@@ -27,14 +31,16 @@ public:
 private:
     void Nothing(TObject*) {}
 
-    void AddHandlersOf(const FormObject& object) {
+    void Prepare(FormObject& object) {
+        std::erase_if(object.children,
+                      [](const FormObject& child) { return !FindComponentClass(child.className); });
         for (const FormProperty& p : object.properties) {
             if (p.name.rfind("On", 0) == 0)
-                AddHandler(p.AsIdent(), &TTestForm::Nothing);
+                AddHandler(p.AsIdent(), &TPreviewForm::Nothing);
         }
-        for (const FormObject& child : object.children)
-            AddHandlersOf(child);
+        for (FormObject& child : object.children)
+            Prepare(child);
     }
 };
 
-} // namespace kv::test
+} // namespace kv::designer
