@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace kv::hemi {
 
@@ -52,10 +53,14 @@ public:
                 cellWidth_ = look.NumGlyphs < 1 ? 0 : glyph->width / look.NumGlyphs;
                 cellLeft_ = (look.GlyphIndex - 1) * cellWidth_;
             }
+            flatLeft_ = Floor(cellWidth_ / 2.0 - g.hw);
+            flatTop_ = Floor(cellHeight_ / 2.0 - g.hh);
         }
     }
 
     Face Run() {
+        // With whole offsets, Floor(hw - i) is Floor(hw) - i, and so on.
+        const int left = Floor(g_.hw), right = Ceil(g_.hw);
         for (int j = 0; j <= g_.lastRow; ++j) {
             const double v = j / g_.hh;
             const int yTop = Floor(g_.hh - j);
@@ -66,8 +71,8 @@ public:
             for (int i = 0; i <= cols; ++i) {
                 const double u = i / g_.hw;
                 const double t = 1 - std::sqrt(u * u + v * v);
-                const int xLeft = Floor(g_.hw - i);
-                const int xRight = Ceil(g_.hw + i);
+                const int xLeft = left - i;
+                const int xRight = right + i;
                 Shade(xRight, yTop, u, -v, t);
                 Shade(xRight, yBottom, u, v, t);
                 Shade(xLeft, yBottom, -u, v, t);
@@ -87,6 +92,10 @@ private:
     int cellLeft_ = 0;
     int cellWidth_ = 0;
     int cellHeight_ = 0;
+    // Flat placement: the cell's pixel at a face pixel (X, Y) is
+    // Floor(gw / 2 + X - hw), which is Floor(gw / 2 - hw) + X.
+    int flatLeft_ = 0;
+    int flatTop_ = 0;
 
     // The glyph's colour at a face pixel, if the glyph covers it there.
     bool GlyphPixel(int x, int y, double nx, double ny, double nz, std::uint32_t& colour) const {
@@ -96,8 +105,8 @@ private:
             gx = Floor(std::atan2(nz, -nx) * (cellWidth_ - 1) * kInversePi);
             gy = Floor(std::atan2(nz, -ny) * (cellHeight_ - 1) * kInversePi);
         } else {
-            gx = Floor(cellWidth_ / 2.0 + x - g_.hw);
-            gy = Floor(cellHeight_ / 2.0 + y - g_.hh);
+            gx = flatLeft_ + x;
+            gy = flatTop_ + y;
         }
         if (gx < 0 || gx >= cellWidth_ || gy < 0 || gy >= cellHeight_)
             return false;
@@ -182,18 +191,37 @@ std::vector<WalkPoint> WalkQuadrant(double a, double b) {
 Image DrawRing(const Ring& ring, int width, int height) {
     Image image(width, height);
     const int k = ring.brushHalf;
-    for (const WalkPoint& p : WalkQuadrant(ring.a, ring.b)) {
+    const std::vector<WalkPoint> walk = WalkQuadrant(ring.a, ring.b);
+    // The brush squares of neighbouring points overlap: each offset's grey is
+    // computed once, in a table that holds every offset of the walk.
+    int rx = 0, ry = 0;
+    for (const WalkPoint& p : walk) {
+        rx = std::max(rx, std::abs(Round(p.x)) + k);
+        ry = std::max(ry, std::abs(Round(p.y)) + k);
+    }
+    const int stride = 2 * rx + 1;
+    constexpr std::uint32_t unknown = 0xFFFFFFFF;
+    std::vector<std::uint32_t> greys(static_cast<size_t>(stride) * (2 * ry + 1), unknown);
+    auto grey = [&](int dx, int dy) {
+        std::uint32_t& g = greys[static_cast<size_t>(dy + ry) * stride + (dx + rx)];
+        if (g == unknown)
+            g = Grey(RingGrey(dx, dy, ring.raised));
+        return g;
+    };
+    // With whole offsets, Ceil(cx + i) is Ceil(cx) + i, and so on.
+    const int right = Ceil(ring.cx), left = Floor(ring.cx);
+    const int up = Ceil(ring.cy), down = Floor(ring.cy);
+    for (const WalkPoint& p : walk) {
         const int px = Round(p.x);
         const int py = Round(p.y);
         for (int j = py - k; j <= py + k; ++j) {
             for (int i = px - k; i <= px + k; ++i) {
-                // The offset's four mirror pixels; a later write replaces an earlier one.
-                image.Put(Ceil(ring.cx + i), Ceil(ring.cy - j), Grey(RingGrey(i, -j, ring.raised)));
-                image.Put(Ceil(ring.cx + i), Floor(ring.cy + j), Grey(RingGrey(i, j, ring.raised)));
-                image.Put(Floor(ring.cx - i), Floor(ring.cy + j),
-                          Grey(RingGrey(-i, j, ring.raised)));
-                image.Put(Floor(ring.cx - i), Ceil(ring.cy - j),
-                          Grey(RingGrey(-i, -j, ring.raised)));
+                // The offset's four mirror pixels (at Ceil(cx + i), Ceil(cy - j) and so
+                // on); a later write replaces an earlier one.
+                image.Put(right + i, up - j, grey(i, -j));
+                image.Put(right + i, down + j, grey(i, j));
+                image.Put(left - i, down + j, grey(-i, j));
+                image.Put(left - i, up - j, grey(-i, -j));
             }
         }
     }
