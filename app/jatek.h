@@ -6,17 +6,22 @@
 #include "toolkit/control_types.h"
 #include "toolkit/form.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace kv {
 
+class TAdvImage;
+class TDropTextSource;
 class TEdit;
+class THTTPGet;
 class THemisphereButton;
 class TLabel;
 class TPanel;
 class TScrollBox;
 class TStringList;
+class TWebImage;
 
 class TfJatek : public TForm {
 public:
@@ -39,6 +44,10 @@ public:
     TEdit* editmezo = nullptr;
     THemisphereButton* tbuttLoad = nullptr;
     THemisphereButton* tbutttipp = nullptr;
+    TAdvImage* AdvImage1 = nullptr; // the banner
+    TWebImage* WebImage1 = nullptr;
+    THTTPGet* getweb1 = nullptr; // downloads the banner into expad.gif
+    TDropTextSource* DropTextSource1 = nullptr;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
@@ -48,8 +57,15 @@ public:
     void tbuttSugoClick(TObject* Sender);
     void tbuttKilepClick(TObject* Sender);
     void Label2Click(TObject* Sender);
+    void Image1Click(TObject* Sender);
+    void getweb1DoneFile(TObject* Sender, const std::string& FileName, std::int32_t FileSize);
+    void getweb1Error(TObject* Sender);
 
 private:
+    // Shows expad.gif from the program's folder; a missing or bad file leaves
+    // the banner empty, and nothing is reported.
+    void LoadBanner();
+
     int FPressX = 0;
     int FPressY = 0;
     int FStep = 0;

@@ -1,11 +1,16 @@
 #include "app/jatek.h"
 
+#include "dragdrop/drop_source.h"
+#include "imaging/adv_image.h"
+#include "playdata/paths.h"
 #include "toolkit/application.h"
 #include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/panel.h"
 #include "toolkit/scroll_box.h"
 #include "toolkit/string_list.h"
+#include "web/httpget.h"
+#include "web/web_image.h"
 #include "widgets/hemibtn.h"
 
 #include <shellapi.h>
@@ -15,6 +20,14 @@ namespace kv {
 namespace {
 // Shown when the window is, whatever its design height.
 constexpr int kOuterHeight = 130;
+
+// The folder of the running program, with its trailing backslash.
+std::string ProgramFolder() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string file(path, length);
+    return file.substr(0, file.find_last_of('\\') + 1);
+}
 } // namespace
 
 TfJatek::TfJatek(TComponent* owner) : TForm(owner) {
@@ -26,6 +39,9 @@ TfJatek::TfJatek(TComponent* owner) : TForm(owner) {
     AddHandler("tbuttSugoClick", &TfJatek::tbuttSugoClick);
     AddHandler("tbuttKilepClick", &TfJatek::tbuttKilepClick);
     AddHandler("Label2Click", &TfJatek::Label2Click);
+    AddHandler("Image1Click", &TfJatek::Image1Click);
+    AddHandler("getweb1DoneFile", &TfJatek::getweb1DoneFile);
+    AddHandler("getweb1Error", &TfJatek::getweb1Error);
     LoadFromResource("TfJatek");
     Bind(Panel1, "Panel1");
     Bind(Panel8, "Panel8");
@@ -37,6 +53,10 @@ TfJatek::TfJatek(TComponent* owner) : TForm(owner) {
     Bind(editmezo, "editmezo");
     Bind(tbuttLoad, "tbuttLoad");
     Bind(tbutttipp, "tbutttipp");
+    Bind(AdvImage1, "AdvImage1");
+    Bind(WebImage1, "WebImage1");
+    Bind(getweb1, "getweb1");
+    Bind(DropTextSource1, "DropTextSource1");
     DoCreate();
 }
 
@@ -66,6 +86,16 @@ void TfJatek::FormShow(TObject*) {
     LabCim->SetCaption("");
     tbutttipp->SetHeight(tbuttLoad->Height());
     SetBounds(GetSystemMetrics(SM_CXSCREEN) - Width(), 0, Width(), kOuterHeight);
+    LoadBanner();
+}
+
+void TfJatek::LoadBanner() {
+    // The banner is an advertisement: whatever goes wrong with its file, the
+    // program goes on without it.
+    try {
+        AdvImage1->LoadFromFile(FolderFile(ProgramFolder(), "expad.gif"));
+    } catch (...) {
+    }
 }
 
 void TfJatek::FormDestroy(TObject*) {
@@ -90,6 +120,20 @@ void TfJatek::tbuttKilepClick(TObject*) {
 
 void TfJatek::Label2Click(TObject*) {
     OpenAddress("http://" + Label2->Hint());
+}
+
+void TfJatek::Image1Click(TObject*) {
+    // The next Tovább starts the tip rows again from the first.
+    FStep = 0;
+    OpenAddress(AdvImage1->Hint());
+}
+
+void TfJatek::getweb1DoneFile(TObject*, const std::string&, std::int32_t) {
+    LoadBanner();
+}
+
+void TfJatek::getweb1Error(TObject*) {
+    LoadBanner();
 }
 
 } // namespace kv

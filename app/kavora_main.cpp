@@ -3,11 +3,11 @@
 // loop until the main window closes.
 #include <windows.h>
 
+#include "app/form_classes.h"
 #include "app/jatek.h"
 #include "imaging/rn_timer_win32.h"
 #include "playdata/lotto_form.h"
 #include "toolkit/application.h"
-#include "widgets/hemibtn.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     kv::TRnWin32TimerHost timerHost;
@@ -18,7 +18,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.SetTitle("Pelmora");
         app.SetHelpFile("kavora.hlp");
         try {
-            kv::RegisterHemisphereButton();
+            kv::RegisterFormClasses();
             app.CreateForm<kv::TfJatek>();
             app.CreateForm<kv::TfData>();
             exitCode = app.Run();

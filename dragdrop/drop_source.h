@@ -106,4 +106,8 @@ private:
     std::string FText;
 };
 
+// Makes TDropTextSource known to form descriptions. Runs when the program
+// starts; a program that names it only in a description calls it itself.
+void RegisterDropTextSource();
+
 } // namespace kv

@@ -43,8 +43,7 @@ private:
 
 const TDropSourceUnit g_unit;
 
-[[maybe_unused]] const bool kRegistered =
-    (RegisterComponentClass<TDropTextSource>("TDropTextSource"), true);
+[[maybe_unused]] const bool kRegistered = (RegisterDropTextSource(), true);
 
 const TInterfaceEntry<TInterfacedComponent> kInterfaces[] = {
     {&IID_IUnknown, [](TInterfacedComponent* self) -> IUnknown* { return self; }},
@@ -108,6 +107,10 @@ FILEGROUPDESCRIPTORA TextScrapDescriptor() {
 }
 
 } // namespace
+
+void RegisterDropTextSource() {
+    RegisterComponentClass<TDropTextSource>("TDropTextSource");
+}
 
 CLIPFORMAT FileContentsFormat() {
     return g_unit.FileContents();

@@ -20,6 +20,11 @@ namespace kv {
 
 enum TImageType { itBmp, itGif, itJpeg, itUnknown };
 
+// Makes TAdvImage known to form descriptions and the icon and metafile
+// extensions known to pictures. Runs when the program starts; a program that
+// names the viewer only in a description calls it itself.
+void RegisterAdvImage();
+
 class TAdvImage : public TPaintBox {
 public:
     explicit TAdvImage(TComponent* owner);

@@ -35,14 +35,7 @@ TColor ReadColorValue(const FormProperty& p) {
     UnknownEnumValue(p);
 }
 
-[[maybe_unused]] const bool kRegistered = (RegisterComponentClass<TAdvImage>("TAdvImage"), true);
-
-// The viewer's picture classes besides bitmaps, JPEG and GIF pictures.
-const TFileFormatRegistration kIcons("ico", "Icons", [] { return std::make_unique<TIcon>(); });
-const TFileFormatRegistration kMetafiles("wmf", "Metafiles",
-                                         [] { return std::make_unique<TMetafile>(); });
-const TFileFormatRegistration kEnhancedMetafiles("emf", "Enhanced Metafiles",
-                                                 [] { return std::make_unique<TMetafile>(); });
+[[maybe_unused]] const bool kRegistered = (RegisterAdvImage(), true);
 
 const TEnumName<TJPEGPixelFormat> kPixelFormats[] = {{"jf24Bit", jf24Bit}, {"jf8Bit", jf8Bit}};
 const TEnumName<TJPEGScale> kScales[] = {{"jsFullSize", jsFullSize},
@@ -53,6 +46,14 @@ const TEnumName<TJPEGPerformance> kPerformances[] = {{"jpBestQuality", jpBestQua
                                                      {"jpBestSpeed", jpBestSpeed}};
 
 } // namespace
+
+void RegisterAdvImage() {
+    RegisterComponentClass<TAdvImage>("TAdvImage");
+    // The viewer's picture classes besides bitmaps, JPEG and GIF pictures.
+    RegisterFileFormat("ico", "Icons", [] { return std::make_unique<TIcon>(); });
+    RegisterFileFormat("wmf", "Metafiles", [] { return std::make_unique<TMetafile>(); });
+    RegisterFileFormat("emf", "Enhanced Metafiles", [] { return std::make_unique<TMetafile>(); });
+}
 
 TAdvImage::TAdvImage(TComponent* owner) : TPaintBox(owner), FPicture(std::make_unique<TPicture>()) {
     FPicture->OnChange = [this](TPicture&) { PictureChanged(); };

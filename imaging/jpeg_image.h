@@ -74,4 +74,8 @@ private:
     mutable bool FDecoding = false;
 };
 
+// Makes the jpg and jpeg extensions known to pictures. Runs when the program
+// starts; a program that loads JPEG files only by name calls it itself.
+void RegisterJPEGImage();
+
 } // namespace kv

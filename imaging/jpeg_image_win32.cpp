@@ -45,12 +45,14 @@ std::unique_ptr<TBitmap> ToBitmap(const TJPEGPixels& pixels) {
     return bitmap;
 }
 
-const TFileFormatRegistration kJpg("jpg", "JPEG Image File",
-                                   [] { return std::make_unique<TJPEGImage>(); });
-const TFileFormatRegistration kJpeg("jpeg", "JPEG Image File",
-                                    [] { return std::make_unique<TJPEGImage>(); });
+[[maybe_unused]] const bool kRegistered = (RegisterJPEGImage(), true);
 
 } // namespace
+
+void RegisterJPEGImage() {
+    RegisterFileFormat("jpg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
+    RegisterFileFormat("jpeg", "JPEG Image File", [] { return std::make_unique<TJPEGImage>(); });
+}
 
 TJPEGImage::TJPEGImage() {
     FSettings.PixelFormat = kDefaultPixelFormat;

@@ -73,4 +73,8 @@ private:
     const TGIFBitmap* FFrameSource = nullptr; // the frame FFrameBitmap shows
 };
 
+// Makes the gif extension known to pictures. Runs when the program starts; a
+// program that loads GIF files only by name calls it itself.
+void RegisterGIFImage();
+
 } // namespace kv

@@ -20,8 +20,7 @@ struct TTextRendererInstallation {
 };
 const TTextRendererInstallation kTextRenderer;
 
-const TFileFormatRegistration kGIF("gif", "Graphics Interchange Format",
-                                   [] { return std::make_unique<TGIFImage>(); });
+[[maybe_unused]] const bool kRegistered = (RegisterGIFImage(), true);
 
 TGIFImageCore::TReadExact ReaderOf(TStream& stream) {
     return [&stream](uint8_t* buffer, size_t count) { stream.ReadBuffer(buffer, count); };
@@ -32,6 +31,11 @@ TGIFImageCore::TWrite WriterOf(TStream& stream) {
 }
 
 } // namespace
+
+void RegisterGIFImage() {
+    RegisterFileFormat("gif", "Graphics Interchange Format",
+                       [] { return std::make_unique<TGIFImage>(); });
+}
 
 TGIFImage::TGIFImage() : FCore([this] { Changed(); }) {}
 

@@ -123,4 +123,8 @@ private:
     std::int32_t FFileSize = 0;
 };
 
+// Makes THTTPGet known to form descriptions. Runs when the program starts; a
+// program that names it only in a description calls it itself.
+void RegisterHTTPGet();
+
 } // namespace kv

@@ -39,9 +39,13 @@ private:
 constexpr DWORD kChunkSize = 1025;
 const char kFormHeader[] = "Content-Type: application/x-www-form-urlencoded";
 
-[[maybe_unused]] const bool kRegistered = (RegisterComponentClass<THTTPGet>("THTTPGet"), true);
+[[maybe_unused]] const bool kRegistered = (RegisterHTTPGet(), true);
 
 } // namespace
+
+void RegisterHTTPGet() {
+    RegisterComponentClass<THTTPGet>("THTTPGet");
+}
 
 THTTPGet::THTTPGet(TComponent* owner) : TComponent(owner) {}
 

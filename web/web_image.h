@@ -137,4 +137,8 @@ private:
     TPicturePosition FPicturePosition = bpTopLeft;
 };
 
+// Makes TWebImage known to form descriptions. Runs when the program starts;
+// a program that names it only in a description calls it itself.
+void RegisterWebImage();
+
 } // namespace kv

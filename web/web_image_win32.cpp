@@ -41,9 +41,13 @@ const TEnumName<TPicturePosition> kPicturePositions[] = {
     {"bpStretched", bpStretched},
 };
 
-[[maybe_unused]] const bool kRegistered = (RegisterComponentClass<TWebImage>("TWebImage"), true);
+[[maybe_unused]] const bool kRegistered = (RegisterWebImage(), true);
 
 } // namespace
+
+void RegisterWebImage() {
+    RegisterComponentClass<TWebImage>("TWebImage");
+}
 
 void TWebPicture::Decode() {
     const std::vector<uint8_t>& bytes = FBytes.Bytes();

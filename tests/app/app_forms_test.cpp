@@ -1,6 +1,7 @@
 // Both windows of the program, made from their descriptions as at start-up:
 // what the main window's creation and showing do, the texts they start with,
 // and the data window's fields in their tab order.
+#include "app/form_classes.h"
 #include "app/jatek.h"
 #include "playdata/lotto_form.h"
 #include "toolkit/application.h"
@@ -20,7 +21,7 @@ namespace {
 class AppFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterHemisphereButton();
+        RegisterFormClasses();
         app.SetTitle("Pelmora");
         jatek = app.CreateForm<TfJatek>();
         data = app.CreateForm<TfData>();

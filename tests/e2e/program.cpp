@@ -27,8 +27,9 @@ std::string MakeScratchFolder() {
     GetTempPathA(MAX_PATH, temp);
     static int counter = 0;
     for (;;) {
-        std::string folder = std::string(temp) + "kavora-e2e-" + std::to_string(GetCurrentProcessId()) +
-                             "-" + std::to_string(++counter);
+        std::string folder = std::string(temp) + "kavora-e2e-" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++counter);
         if (CreateDirectoryA(folder.c_str(), nullptr))
             return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS)
@@ -55,12 +56,27 @@ void RemoveFolder(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
+void WriteFixture(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot create " + path);
+    DWORD written = 0;
+    const BOOL ok =
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok || written != bytes.size())
+        throw std::runtime_error("cannot write " + path);
+}
+
 } // namespace
 
-Program::Program() : folder_(MakeScratchFolder()) {
+Program::Program(const std::vector<FixtureFile>& files) : folder_(MakeScratchFolder()) {
     const std::string exe = folder_ + "\\kavora.exe";
     if (!CopyFileA(KAVORA_EXE, exe.c_str(), FALSE))
         throw std::runtime_error("cannot copy " KAVORA_EXE);
+    for (const FixtureFile& file : files)
+        WriteFixture(folder_ + "\\" + file.name, file.bytes);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string command = "\"" + exe + "\"";
@@ -95,7 +111,8 @@ BOOL CALLBACK MatchWindow(HWND wnd, LPARAM lp) {
     DWORD pid = 0;
     GetWindowThreadProcessId(wnd, &pid);
     char name[64];
-    if (pid == s->pid && GetClassNameA(wnd, name, sizeof name) && lstrcmpA(name, s->className) == 0) {
+    if (pid == s->pid && GetClassNameA(wnd, name, sizeof name) &&
+        lstrcmpA(name, s->className) == 0) {
         s->found = wnd;
         return FALSE;
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -15,11 +16,17 @@ namespace kv::e2e {
 bool WaitFor(const std::function<bool()>& condition,
              std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
-// A copy of kavora.exe in a fresh folder, started; terminated if still running
-// when the object dies, and its folder removed.
+// A file put beside the program before it starts.
+struct FixtureFile {
+    std::string name;
+    std::string bytes;
+};
+
+// A copy of kavora.exe in a fresh folder with the given files, started;
+// terminated if still running when the object dies, and its folder removed.
 class Program {
 public:
-    Program();
+    explicit Program(const std::vector<FixtureFile>& files = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -7,7 +7,9 @@
 namespace kv::e2e {
 namespace {
 
-TEST(Startup, AnsiCodePageIsCentralEuropean) { EXPECT_EQ(GetACP(), 1250u); }
+TEST(Startup, AnsiCodePageIsCentralEuropean) {
+    EXPECT_EQ(GetACP(), 1250u);
+}
 
 TEST(Startup, MainWindowSitsInTopRightCornerAndClosingEndsProgram) {
     Program kavora;
