@@ -10,27 +10,35 @@ cd "$root"
 
 passed=0
 failed=0
+skipped=0
 logs="$root/build/test-logs"
 mkdir -p "$logs"
 
-# ctest_summary LOG: adds the counts of ctest's closing line to the totals.
+# count_ctest JUNIT: adds the counts of one ctest run to the totals.
 count_ctest() {
-  local line total bad
-  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
-  if [ -z "$line" ]; then
+  local counts
+  if ! counts=$(python3 - "$1" <<'PY'
+import sys, xml.etree.ElementTree as ET
+suite = ET.parse(sys.argv[1]).getroot()
+tests, failures, skipped = (int(suite.get(k, 0)) for k in ("tests", "failures", "skipped"))
+print(tests - failures - skipped, failures, skipped)
+PY
+  ); then
     failed=$((failed + 1))
     return
   fi
-  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
-  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
-  passed=$((passed + total - bad))
-  failed=$((failed + bad))
+  read -r p f s <<<"$counts"
+  passed=$((passed + p))
+  failed=$((failed + f))
+  skipped=$((skipped + s))
 }
 
 run_ctest() { # name, build dir
   echo "== $1 tests"
-  ctest --test-dir "$2" -j "$(nproc)" --output-on-failure --timeout 600 2>&1 | tee "$logs/$1.log"
-  count_ctest "$logs/$1.log"
+  rm -f "$logs/$1.xml"
+  ctest --test-dir "$2" -j "$(nproc)" --output-on-failure --timeout 600 \
+    --output-junit "$logs/$1.xml" 2>&1 | tee "$logs/$1.log"
+  count_ctest "$logs/$1.xml"
 }
 
 run_ctest host "$root/build/host"
@@ -55,5 +63,5 @@ if [ -x "$root/scripts/run-fuzz.sh" ]; then
   fi
 fi
 
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
