@@ -20,14 +20,6 @@ namespace kv {
 namespace {
 // Shown when the window is, whatever its design height.
 constexpr int kOuterHeight = 130;
-
-// The folder of the running program, with its trailing backslash.
-std::string ProgramFolder() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string file(path, length);
-    return file.substr(0, file.find_last_of('\\') + 1);
-}
 } // namespace
 
 TfJatek::TfJatek(TComponent* owner) : TForm(owner) {

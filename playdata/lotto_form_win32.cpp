@@ -9,17 +9,6 @@
 
 namespace kv {
 
-namespace {
-
-std::string ProgramFolder() {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-} // namespace
-
 TfData::TfData(TComponent* owner) : TForm(owner) {
     AddHandler("FormCreate", &TfData::FormCreate);
     AddHandler("FormDestroy", &TfData::FormDestroy);

@@ -82,6 +82,10 @@ TApplication* ApplicationInstance();
 // The one application of the process (it must exist).
 TApplication& Application();
 
+// The folder of the running program file, with its trailing backslash: the
+// .lot files, the banner cache and the help file live there.
+std::string ProgramFolder();
+
 // To be called in a catch block of a handler the window system called: an
 // EAbort is dropped, any other exception is shown by the standard exception
 // display. Nothing passes on into the window system.

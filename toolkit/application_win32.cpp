@@ -205,4 +205,11 @@ TDisabledTaskWindows::~TDisabledTaskWindows() {
     }
 }
 
+std::string ProgramFolder() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string file(path, length);
+    return file.substr(0, file.find_last_of('\\') + 1);
+}
+
 } // namespace kv
