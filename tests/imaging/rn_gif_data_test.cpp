@@ -64,12 +64,12 @@ TEST_F(GIFData, ReadsScreenFramesAndPixels) {
     EXPECT_EQ(data->Width(), 9);
     EXPECT_EQ(data->Height(), 8);
     for (int i = 0; i < 2; ++i) {
-        const ImageSpec& spec = i == 0 ? a : b;
+        const ImageSpec& image = i == 0 ? a : b;
         const TGIFBitmap& bitmap = data->FrameBitmap(i);
-        EXPECT_EQ(bitmap.Width(), spec.width);
-        EXPECT_EQ(bitmap.Height(), spec.height);
-        EXPECT_EQ(std::vector<uint8_t>(bitmap.Pixels(), bitmap.Pixels() + spec.pixels.size()),
-                  spec.pixels);
+        EXPECT_EQ(bitmap.Width(), image.width);
+        EXPECT_EQ(bitmap.Height(), image.height);
+        EXPECT_EQ(std::vector<uint8_t>(bitmap.Pixels(), bitmap.Pixels() + image.pixels.size()),
+                  image.pixels);
         EXPECT_EQ(bitmap.Palette(), TestPalette(4));
         EXPECT_EQ(data->FrameDelay(i), 0);
     }
