@@ -28,4 +28,5 @@ shot="$root/build/screenshots/kavora.png"
 mkdir -p "$(dirname "$shot")"
 import -display "$DISPLAY" -window root "$shot"
 kavora_stop_server
+kavora_stop_display
 echo "Kavora ran on a virtual display; screenshot: $shot"

@@ -51,6 +51,7 @@ kavora_ensure_display
 kavora_start_server
 run_ctest win32 "$root/build/win32"
 kavora_stop_server
+kavora_stop_display
 
 if [ -x "$root/scripts/run-fuzz.sh" ]; then
   echo "== fuzzing (smoke)"
