@@ -1,9 +1,9 @@
-// A program under test, started in its own scratch folder, and the waiting
-// primitive every end-to-end test uses instead of sleeping.
+// A program under test, started in its own scratch folder.
 #pragma once
 
+#include "tests/support/wait_for.h"
+
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,10 +11,7 @@
 
 namespace kv::e2e {
 
-// Polls `condition` while pumping this thread's messages until it holds or
-// the deadline passes; returns whether it held.
-bool WaitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds deadline = std::chrono::seconds(20));
+using test::WaitFor;
 
 // A file put beside the program before it starts.
 struct FixtureFile {

@@ -6,6 +6,7 @@
 #include "imaging/rn_timer_win32.h"
 #include "tests/imaging/fake_timer_host.h"
 #include "tests/imaging/gif_writer.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/errors.h"
 #include "toolkit/picture.h"
@@ -91,22 +92,7 @@ void RecordShown(const Exception& e) {
     g_shown.push_back(e.Message());
 }
 
-// Runs the messages until `condition` holds or the deadline passes.
-bool WaitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
+using test::WaitFor;
 
 template <class Host> class PoolTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // run, with a deadline.
 #pragma once
 
+#include "tests/support/wait_for.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 
@@ -35,22 +36,6 @@ public:
     }
 };
 
-// Runs the messages until `condition` holds or the deadline passes.
-inline bool WaitFor(const std::function<bool()>& condition,
-                    std::chrono::milliseconds deadline = std::chrono::seconds(10)) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
 
 class UiTest : public ::testing::Test {
 protected:
