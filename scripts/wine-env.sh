@@ -62,7 +62,5 @@ kavora_stop_server() {
 # Ends the private Xvfb that kavora_ensure_display started, if it did.
 kavora_stop_display() {
   [ -n "${KAVORA_OWN_DISPLAY:-}" ] || return 0
-  local n=${DISPLAY#:} pid
-  pid=$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null) || return 0
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  pkill -f "^Xvfb $DISPLAY " 2>/dev/null || true
 }
