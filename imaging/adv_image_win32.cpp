@@ -7,6 +7,7 @@
 #include "toolkit/class_registry.h"
 #include "toolkit/errors.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/graphics_properties.h"
 #include "toolkit/win_control.h"
 
 #include <windows.h>
@@ -25,14 +26,6 @@ RECT ToRECT(const TLayoutRect& r) {
 bool FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-TColor ReadColorValue(const FormProperty& p) {
-    if (std::holds_alternative<std::int32_t>(p.value))
-        return p.AsInt();
-    if (const std::optional<TColor> color = ColorFromIdent(p.AsIdent()))
-        return *color;
-    UnknownEnumValue(p);
 }
 
 [[maybe_unused]] const bool kRegistered = (RegisterAdvImage(), true);

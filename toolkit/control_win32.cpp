@@ -3,6 +3,7 @@
 #include "toolkit/cursors.h"
 #include "toolkit/form.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/graphics_properties.h"
 #include "toolkit/win_control.h"
 
 namespace kv {
@@ -306,18 +307,6 @@ const TEnumName<TCursor> kCursors[] = {{"crDefault", crDefault},
                                        {"crDrag", crDrag},
                                        {"crHandPoint", crHandPoint}};
 
-const TEnumName<int> kCharsets[] = {{"DEFAULT_CHARSET", DEFAULT_CHARSET},
-                                    {"ANSI_CHARSET", ANSI_CHARSET},
-                                    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET}};
-
-TColor ReadColor(const FormProperty& p) {
-    if (std::holds_alternative<std::int32_t>(p.value))
-        return p.AsInt();
-    if (auto color = ColorFromIdent(p.AsIdent()))
-        return *color;
-    UnknownEnumValue(p);
-}
-
 } // namespace
 
 bool TControl::ReadProperty(const FormProperty& p, TFormReader& reader) {
@@ -367,27 +356,16 @@ bool TControl::ReadCaptionProperty(const FormProperty& p) {
 }
 
 bool TControl::ReadFontProperty(const FormProperty& p) {
-    const std::string& n = p.name;
-    if (n == "Font.Name")
-        font_.SetName(p.AsString());
-    else if (n == "Font.Height")
-        font_.SetHeight(p.AsInt());
-    else if (n == "Font.Style")
-        font_.SetStyle(TFontStyles::FromNames(p.AsSet()));
-    else if (n == "Font.Color")
-        font_.SetColor(ReadColor(p));
-    else if (n == "Font.Charset")
-        font_.SetCharset(EnumFromIdent(p, kCharsets));
-    else if (n == "ParentFont")
+    if (p.name == "ParentFont")
         SetParentFont(p.AsBool());
     else
-        return false;
+        return kv::ReadFontProperty(p, font_);
     return true;
 }
 
 bool TControl::ReadColorProperty(const FormProperty& p) {
     if (p.name == "Color")
-        SetColor(ReadColor(p));
+        SetColor(ReadColorValue(p));
     else if (p.name == "ParentColor")
         SetParentColor(p.AsBool());
     else

@@ -3,6 +3,7 @@
 #include "widgets/hemibtn.h"
 
 #include "toolkit/form_loader.h"
+#include "toolkit/graphics_properties.h"
 
 #include <algorithm>
 
@@ -13,20 +14,9 @@ namespace {
 const TEnumName<THemisphereBevel> kBevels[] = {
     {"hbNone", hbNone}, {"hbLowered", hbLowered}, {"hbRaised", hbRaised}};
 const TEnumName<TBorderStyle> kBorderStyles[] = {{"bsNone", bsNone}, {"bsSingle", bsSingle}};
-const TEnumName<int> kCharsets[] = {{"DEFAULT_CHARSET", DEFAULT_CHARSET},
-                                    {"ANSI_CHARSET", ANSI_CHARSET},
-                                    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET}};
 
 // The stored data entries, written after the published properties.
 const char* const kStoredData[] = {"GlyphValid", "ImageOut", "ImageIn", "ImageMask", "ImageGlyph"};
-
-TColor ReadColor(const FormProperty& p) {
-    if (std::holds_alternative<std::int32_t>(p.value))
-        return p.AsInt();
-    if (auto color = ColorFromIdent(p.AsIdent()))
-        return *color;
-    UnknownEnumValue(p);
-}
 
 // A damaged image is reported like any other bad value: with the property and its line.
 void ReadBitmap(TBitmap& bitmap, const FormProperty& p) {
@@ -42,12 +32,6 @@ FormValue Bool(bool value) {
     return FormIdent{value ? "True" : "False"};
 }
 
-FormValue ColorValue(TColor color) {
-    if (auto name = ColorToIdent(color))
-        return FormIdent{*name};
-    return std::int32_t{color};
-}
-
 template <class E, size_t N> FormValue EnumName(E value, const TEnumName<E> (&names)[N]) {
     for (const TEnumName<E>& n : names)
         if (n.value == value)
@@ -58,6 +42,9 @@ template <class E, size_t N> FormValue EnumName(E value, const TEnumName<E> (&na
 } // namespace
 
 bool THemisphereButton::ReadProperty(const FormProperty& p, TFormReader& reader) {
+    // The caption's font is the button's own, not the control's.
+    if (kv::ReadFontProperty(p, font_))
+        return true;
     const std::string& n = p.name;
     if (n == "BevelWidth")
         SetBevelWidth(p.AsInt());
@@ -68,9 +55,9 @@ bool THemisphereButton::ReadProperty(const FormProperty& p, TFormReader& reader)
     else if (n == "BorderStyle")
         SetBorderStyle(EnumFromIdent(p, kBorderStyles));
     else if (n == "BorderColor")
-        SetBorderColor(ReadColor(p));
+        SetBorderColor(ReadColorValue(p));
     else if (n == "FaceColor")
-        SetFaceColor(ReadColor(p));
+        SetFaceColor(ReadColorValue(p));
     else if (n == "FaceShaded")
         SetFaceShaded(p.AsBool());
     else if (n == "FaceTransparent")
@@ -89,16 +76,6 @@ bool THemisphereButton::ReadProperty(const FormProperty& p, TFormReader& reader)
         SetGlyphTransparent(p.AsBool());
     else if (n == "Caption")
         SetCaption(p.AsString());
-    else if (n == "Font.Name")
-        font_.SetName(p.AsString());
-    else if (n == "Font.Height")
-        font_.SetHeight(p.AsInt());
-    else if (n == "Font.Style")
-        font_.SetStyle(TFontStyles::FromNames(p.AsSet()));
-    else if (n == "Font.Color")
-        font_.SetColor(ReadColor(p));
-    else if (n == "Font.Charset")
-        font_.SetCharset(EnumFromIdent(p, kCharsets));
     else if (n == "ParentFont")
         SetParentFont(p.AsBool());
     else if (n == "Down")
@@ -142,11 +119,7 @@ void THemisphereButton::WriteProperties(FormObject& o) {
     o.Set("FaceColor", ColorValue(FaceColor()));
     o.Set("FaceShaded", Bool(look_.FaceShaded));
     o.Set("FaceTransparent", Bool(look_.FaceTransparent));
-    o.Set("Font.Charset", EnumName(font_.Charset(), kCharsets));
-    o.Set("Font.Color", ColorValue(font_.Color()));
-    o.Set("Font.Height", std::int32_t{font_.Height()});
-    o.Set("Font.Name", font_.Name());
-    o.Set("Font.Style", FormSet{font_.Style().Names()});
+    WriteFontProperties(font_, o);
     o.Set("GlyphIndex", std::int32_t{look_.GlyphIndex});
     o.Set("GlyphMapped", Bool(look_.GlyphMapped));
     o.Set("GlyphShaded", Bool(look_.GlyphShaded));
