@@ -39,17 +39,49 @@ kavora_server_running() {
   return 1
 }
 
-# Starts a persistent server (a program then starts in tens of ms) and Wine's
-# background services, detached from our output: they outlive the program, and
-# if they held its stdout a pipe from the program would never close.
+# Starts a persistent server (a program then starts in tens of ms), Wine's
+# background services and the desktop holder, detached from our output: they
+# outlive the program, and if they held its stdout a pipe from the program
+# would stay open as long as they live.
 kavora_start_server() {
-  kavora_server_running && return 0
-  (
+  kavora_server_running || (
     flock 9
     kavora_server_running && exit 0
     wineserver -p </dev/null >/dev/null 2>&1 9>&-
     env LC_ALL=hu_HU.UTF-8 wine cmd /c exit </dev/null >/dev/null 2>&1 9>&- || true
   ) 9>"$WINEPREFIX.server.lock"
+  kavora_hold_desktop
+}
+
+# Is a holddesktop of $WINEPREFIX running?
+kavora_desktop_held() {
+  local p
+  for p in $(pgrep -f 'holddesktop\.exe'); do
+    grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && return 0
+  done
+  return 1
+}
+
+# Starts holddesktop (tools/holddesktop; its path in KAVORA_DESKTOP_HOLDER),
+# detached from our output, and waits until it holds the desktop. Without it
+# the desktop process would inherit the output of whichever program happened
+# to start it, and would close and restart between programs.
+kavora_hold_desktop() {
+  local holder=${KAVORA_DESKTOP_HOLDER:-}
+  [ -n "$holder" ] && [ -f "$holder" ] || return 0
+  kavora_desktop_held && return 0
+  (
+    flock 9
+    kavora_desktop_held && exit 0
+    local ready="$WINEPREFIX.desktop-held"
+    rm -f "$ready"
+    setsid env LC_ALL=hu_HU.UTF-8 wine "$holder" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 9>&- &
+    for _ in $(seq 400); do
+      [ -f "$ready" ] && exit 0
+      sleep 0.05
+    done
+    echo "wine-env: holddesktop did not start" >&2
+  ) 9>"$WINEPREFIX.holder.lock"
 }
 
 # Ends the server of $WINEPREFIX and every Wine process in it.
