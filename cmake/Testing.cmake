@@ -27,7 +27,9 @@ function(kavora_add_test name)
     target_link_libraries(${name} PRIVATE kavora_win)
   endif()
   target_compile_definitions(${name} PRIVATE KAVORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # Parameterised cases are named by their index: a printed value may be a
+  # byte dump or hold line breaks; GoogleTest prints the value on failure.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES TIMEOUT 120 RUN_SERIAL ${T_SERIAL})
 endfunction()

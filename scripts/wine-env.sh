@@ -1,7 +1,9 @@
 # Sourced by the Wine helpers: the environment every Wine run here shares.
 # WINEPREFIX must be set by the caller.
 export WINEARCH=win32
-export WINEDEBUG=${WINEDEBUG:--all}
+# Wine's errors only: quiet in a good run, and the one clue when a program
+# dies before it prints anything.
+export WINEDEBUG=${WINEDEBUG:--all,err+all}
 # No Mono or Gecko installers, no menu entries, and no help viewer unless a
 # test brings its own (WinHelpA with a missing file blocks on a question box).
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winhlp32.exe=d"
