@@ -1,6 +1,7 @@
 #include "imaging/rn_gif_data.h"
 #include "imaging/rn_gif_extensions.h"
 #include "tests/imaging/gif_writer.h"
+#include "tests/support/raised_message.h"
 #include "toolkit/errors.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace {
 
 using test::GifBuilder;
 using test::ImageSpec;
+using test::RaisedMessage;
 using test::TestPalette;
 
 std::vector<std::string> g_shown;
@@ -35,15 +37,6 @@ ImageSpec Picture(int width, int height, int colours = 4, int seed = 1) {
     for (int i = 0; i < width * height; ++i)
         image.pixels.push_back(static_cast<uint8_t>((i * 7 + seed) % colours));
     return image;
-}
-
-template <class E> std::string RaisedMessage(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
 }
 
 class GIFData : public ::testing::Test {

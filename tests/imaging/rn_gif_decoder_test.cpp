@@ -1,5 +1,6 @@
 #include "imaging/rn_gif_decoder.h"
 #include "tests/imaging/gif_writer.h"
+#include "tests/support/raised_message.h"
 #include "toolkit/errors.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 using test::FullTable;
 using test::LzwEncode;
 using test::PackCodes;
+using test::RaisedMessage;
 
 constexpr uint8_t kUntouched = 0xEE;
 
@@ -43,15 +45,6 @@ std::vector<uint8_t> Flat(size_t n, int colours) {
     for (size_t i = 0; i < n; ++i)
         v[i] = static_cast<uint8_t>((i / 700) % static_cast<size_t>(colours));
     return v;
-}
-
-template <class E> std::string RaisedMessage(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return "(nothing raised)";
 }
 
 TEST(Decoder, CodeSizeMustBeTwoToNine) {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "tests/support/wait_for.h"
 #include "toolkit/errors.h"
 
 namespace kv {
@@ -35,20 +36,6 @@ private:
     std::function<void(TFnThread&)> body_;
     bool* destroyed_;
 };
-
-// Dispatches messages until `done`, within a deadline.
-bool PumpUntil(const std::function<bool()>& done) {
-    const DWORD end = GetTickCount() + 20000;
-    while (!done()) {
-        if (static_cast<int>(GetTickCount() - end) >= 0)
-            return false;
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    return true;
-}
 
 TEST(Thread, SynchronizeRunsInTheUserInterfaceThreadAndWaits) {
     const DWORD uiThread = GetCurrentThreadId();
@@ -99,7 +86,7 @@ TEST(Thread, FreeOnTerminateNotifiesThenDeletesItself) {
         EXPECT_FALSE(destroyed);
     };
     thread->Start();
-    ASSERT_TRUE(PumpUntil([&] { return destroyed; }));
+    ASSERT_TRUE(test::WaitFor([&] { return destroyed; }));
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(notifiedIn, GetCurrentThreadId());
 }
@@ -123,7 +110,7 @@ TEST(Thread, ClearedEndNotificationIsDropped) {
     // While the worker is still running, its notification is cleared.
     thread->OnTerminate = nullptr;
     release = true;
-    ASSERT_TRUE(PumpUntil([&] { return destroyed; }));
+    ASSERT_TRUE(test::WaitFor([&] { return destroyed; }));
     EXPECT_EQ(notified, 0);
 }
 

@@ -1,10 +1,8 @@
 // What the HTTP download tests need besides the component: the request log of
-// the test server, the bodies it serves, a message pump with a deadline and
-// the number of threads of this process.
+// the test server, the bodies it serves and the number of threads of this
+// process.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,11 +26,6 @@ bool ServerSawClose(const std::string& tag);
 
 // The body the server sends for a length: byte i is i % 251.
 std::string ServedBody(int size);
-
-// Dispatches this thread's messages until `condition` holds or the deadline
-// passes; returns whether it held.
-bool PumpUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds deadline = std::chrono::seconds(20));
 
 int ThreadCountOfThisProcess();
 

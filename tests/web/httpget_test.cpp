@@ -9,13 +9,13 @@
 
 #include <windows.h>
 
+#include "tests/support/wait_for.h"
 #include "tests/toolkit/temp_folder.h"
 #include "tests/web/http_test_support.h"
 
 namespace kv {
 namespace {
 
-using test::PumpUntil;
 using test::ReadBytes;
 using test::RecordedRequests;
 using test::ServedBody;
@@ -65,7 +65,7 @@ protected:
 
     void RunToEnd(THTTPGet& get) {
         get.GetFile();
-        ASSERT_TRUE(PumpUntil([&] { return !get.Busy(); }));
+        ASSERT_TRUE(test::WaitFor([&] { return !get.Busy(); }));
     }
 
     test::TempFolder folder;
@@ -229,7 +229,7 @@ TEST_F(HTTPGetTest, SecondGetFileWhileBusyIsDropped) {
     };
     get->GetFile();
     get->GetFile();
-    ASSERT_TRUE(PumpUntil([&] { return !get->Busy(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !get->Busy(); }));
     EXPECT_EQ(events.done, 1);
     EXPECT_EQ(RecordedRequests(Tag()).size(), 1u);
 }
@@ -249,8 +249,8 @@ TEST_F(HTTPGetTest, WaitThreadReturnsAfterTheEvent) {
 // A worker that runs on after its component has gone must end by itself,
 // close its connection, and leave no thread behind.
 void ExpectWorkerGone(const std::string& tag, int threadsBefore) {
-    EXPECT_TRUE(PumpUntil([&] { return test::ServerSawClose(tag); })) << "connection not closed";
-    EXPECT_TRUE(PumpUntil([&] { return test::ThreadCountOfThisProcess() <= threadsBefore; }))
+    EXPECT_TRUE(test::WaitFor([&] { return test::ServerSawClose(tag); })) << "connection not closed";
+    EXPECT_TRUE(test::WaitFor([&] { return test::ThreadCountOfThisProcess() <= threadsBefore; }))
         << test::ThreadCountOfThisProcess() << " threads, " << threadsBefore << " before";
 }
 
@@ -260,9 +260,9 @@ TEST_F(HTTPGetTest, AbortStopsASlowTransfer) {
     int progress = 0;
     get->OnProgress = [&](TObject*, std::int32_t, std::int32_t) { ++progress; };
     get->GetFile();
-    ASSERT_TRUE(PumpUntil([&] { return progress > 0; }));
+    ASSERT_TRUE(test::WaitFor([&] { return progress > 0; }));
     get->Abort();
-    ASSERT_TRUE(PumpUntil([&] { return !get->Busy(); }));
+    ASSERT_TRUE(test::WaitFor([&] { return !get->Busy(); }));
     EXPECT_EQ(events.errors, 1);
     EXPECT_EQ(events.done, 0);
     EXPECT_EQ(ReadBytes(target), kPrevious);
@@ -289,7 +289,7 @@ TEST_F(HTTPGetTest, DestroyedDuringATransfer) {
         get->GetFile();
         EXPECT_GT(test::ThreadCountOfThisProcess(), threadsBefore); // the count sees the worker
         if (moment == InProgressEvent) {
-            ASSERT_TRUE(PumpUntil([&] { return get == nullptr; }));
+            ASSERT_TRUE(test::WaitFor([&] { return get == nullptr; }));
         } else if (moment == WorkerWaitingForSync) {
             // Not pumping: the worker's first progress call waits for us.
             // Waiting for a sent message does not take it.
@@ -299,7 +299,7 @@ TEST_F(HTTPGetTest, DestroyedDuringATransfer) {
             ASSERT_EQ(progress, 0);
             get.reset();
         } else {
-            ASSERT_TRUE(PumpUntil([&] { return !RecordedRequests(tag).empty(); }));
+            ASSERT_TRUE(test::WaitFor([&] { return !RecordedRequests(tag).empty(); }));
             get.reset();
         }
         ExpectWorkerGone(tag, threadsBefore);
