@@ -45,7 +45,6 @@ run_ctest host "$root/build/host"
 
 # The win32 tests share one prepared prefix, one display and one server.
 export WINEPREFIX="$root/build/win32/wineprefix"
-export KAVORA_DESKTOP_HOLDER="$root/build/win32/bin/holddesktop.exe"
 . "$root/scripts/wine-env.sh"
 "$root/scripts/wine-prefix.sh"
 kavora_ensure_display

@@ -55,8 +55,11 @@ kavora_start_server() {
   kavora_hold_desktop
 }
 
-# Is a holddesktop of $WINEPREFIX running?
+# Does a holddesktop of $WINEPREFIX hold the desktop? Its ready file says the
+# desktop is up; while it starts, a program would still start the desktop
+# itself and lend it its output for good.
 kavora_desktop_held() {
+  [ -f "$WINEPREFIX.desktop-held" ] || return 1
   local p
   for p in $(pgrep -f 'holddesktop\.exe'); do
     grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$p/environ" 2>/dev/null && return 0
