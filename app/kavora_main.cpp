@@ -8,8 +8,10 @@
 #include "imaging/rn_timer_win32.h"
 #include "playdata/lotto_form.h"
 #include "toolkit/application.h"
+#include "toolkit/dll_search.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    kv::RestrictDllSearchToSystemFolder();
     kv::TRnWin32TimerHost timerHost;
     kv::SetTimerHost(&timerHost);
     int exitCode = 1;

@@ -11,12 +11,13 @@ else()
 endif()
 include(GoogleTest)
 
-# kavora_add_test(NAME SOURCES src... [LIBS lib...] [SERIAL])
+# kavora_add_test(NAME SOURCES src... [LIBS lib...] [SERIAL] [ENVIRONMENT VAR=value...])
 # A GoogleTest executable linked with the platform-free core (and on win32 the
 # Win32 layer). Tests are listed when CTest runs, so the build never needs Wine.
 # SERIAL: the tests use the one shared mouse and keyboard, so none run beside them.
+# ENVIRONMENT: variables the tests run with.
 function(kavora_add_test name)
-  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT TARGET GTest::gtest_main)
     return()
   endif()
@@ -31,7 +32,7 @@ function(kavora_add_test name)
   # byte dump or hold line breaks; GoogleTest prints the value on failure.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES TIMEOUT 120 RUN_SERIAL ${T_SERIAL})
+                       PROPERTIES TIMEOUT 120 RUN_SERIAL ${T_SERIAL} ENVIRONMENT "${T_ENVIRONMENT}")
 endfunction()
 
 # kavora_bench_smoke(TARGET): make test runs each benchmark briefly, so a

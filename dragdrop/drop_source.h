@@ -2,10 +2,12 @@
 // drag source is a component that is its own IDropSource and IDataObject; the
 // drag loop is the system's DoDragDrop.
 //
-// The unit initialises OLE for the user-interface thread when the program
-// starts (this file's objects are made in that thread) and registers the
-// clipboard formats "FileContents" and "FileGroupDescriptor"; OLE is
-// uninitialised when the program ends.
+// The unit initialises OLE for the user-interface thread at the first drag
+// (drags start in that thread), not when the program starts: OLE took a good
+// part of the start-up, and its DLLs must not load before the program has
+// restricted the DLL search. OLE is uninitialised when the program ends. The
+// clipboard formats "FileContents" and "FileGroupDescriptor" are registered
+// when first needed.
 #pragma once
 
 #include <array>

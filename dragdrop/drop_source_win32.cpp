@@ -16,32 +16,36 @@ namespace kv {
 
 namespace {
 
-// OLE for the user-interface thread for the whole run, and the clipboard
-// formats of a file drop, whose numbers stay valid as long.
-class TDropSourceUnit {
+// OLE for the user-interface thread from the first drag to the end of the run.
+class TOleScope {
 public:
-    TDropSourceUnit()
-        : FOle(OleInitialize(nullptr)),
-          FFileContents(static_cast<CLIPFORMAT>(RegisterClipboardFormatA("FileContents"))),
-          FFileGroupDescriptor(
-              static_cast<CLIPFORMAT>(RegisterClipboardFormatA("FileGroupDescriptor"))) {}
-    ~TDropSourceUnit() {
-        if (SUCCEEDED(FOle))
+    TOleScope() : FResult(OleInitialize(nullptr)) {}
+    ~TOleScope() {
+        if (SUCCEEDED(FResult))
             OleUninitialize();
     }
-    TDropSourceUnit(const TDropSourceUnit&) = delete;
-    TDropSourceUnit& operator=(const TDropSourceUnit&) = delete;
-
-    CLIPFORMAT FileContents() const { return FFileContents; }
-    CLIPFORMAT FileGroupDescriptor() const { return FFileGroupDescriptor; }
+    TOleScope(const TOleScope&) = delete;
+    TOleScope& operator=(const TOleScope&) = delete;
 
 private:
-    HRESULT FOle;
-    CLIPFORMAT FFileContents;
-    CLIPFORMAT FFileGroupDescriptor;
+    HRESULT FResult;
 };
 
-const TDropSourceUnit g_unit;
+void EnsureOle() {
+    static const TOleScope ole;
+}
+
+// The clipboard formats of a file drop; their numbers stay valid for the run.
+struct TDropFormats {
+    CLIPFORMAT FileContents = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("FileContents"));
+    CLIPFORMAT FileGroupDescriptor =
+        static_cast<CLIPFORMAT>(RegisterClipboardFormatA("FileGroupDescriptor"));
+};
+
+const TDropFormats& Formats() {
+    static const TDropFormats formats;
+    return formats;
+}
 
 [[maybe_unused]] const bool kRegistered = (RegisterDropTextSource(), true);
 
@@ -113,10 +117,10 @@ void RegisterDropTextSource() {
 }
 
 CLIPFORMAT FileContentsFormat() {
-    return g_unit.FileContents();
+    return Formats().FileContents;
 }
 CLIPFORMAT FileGroupDescriptorFormat() {
-    return g_unit.FileGroupDescriptor();
+    return Formats().FileGroupDescriptor;
 }
 
 DragOutcome DragOutcomeOf(HRESULT result, DWORD effect, DWORD allowed) {
@@ -165,6 +169,7 @@ bool TDropSource::ReadProperty(const FormProperty& p, TFormReader& reader) {
 DragOutcome TDropSource::RunDrag() {
     const DWORD allowed = AllowedEffects(FDragtypes);
     DWORD effect = DROPEFFECT_NONE;
+    EnsureOle();
     const HRESULT hr = DoDragDrop(static_cast<IDataObject*>(this), static_cast<IDropSource*>(this),
                                   allowed, &effect);
     return DragOutcomeOf(hr, effect, allowed);

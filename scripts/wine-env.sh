@@ -6,7 +6,8 @@ export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all,err+all}
 # No Mono or Gecko installers, no menu entries, and no help viewer unless a
 # test brings its own (WinHelpA with a missing file blocks on a question box).
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winhlp32.exe=d"
+# KAVORA_DLLOVERRIDES adds a test's own load orders.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winhlp32.exe=d${KAVORA_DLLOVERRIDES:+;$KAVORA_DLLOVERRIDES}"
 
 kavora_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

@@ -55,10 +55,11 @@ void WriteFixture(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
-Program::Program(const std::vector<FixtureFile>& files) : folder_(MakeScratchFolder()) {
-    const std::string exe = folder_ + "\\kavora.exe";
-    if (!CopyFileA(KAVORA_EXE, exe.c_str(), FALSE))
-        throw std::runtime_error("cannot copy " KAVORA_EXE);
+Program::Program(const std::vector<FixtureFile>& files, const std::string& program)
+    : folder_(MakeScratchFolder()) {
+    const std::string exe = folder_ + "\\" + program.substr(program.find_last_of("\\/") + 1);
+    if (!CopyFileA(program.c_str(), exe.c_str(), FALSE))
+        throw std::runtime_error("cannot copy " + program);
     for (const FixtureFile& file : files)
         WriteFixture(folder_ + "\\" + file.name, file.bytes);
     STARTUPINFOA startup = {};
@@ -114,6 +115,12 @@ HWND Program::FindWindowOfClass(const char* className) const {
 bool Program::WaitForExit(std::chrono::milliseconds deadline) {
     return WaitFor([this] { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; },
                    deadline);
+}
+
+DWORD Program::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return code;
 }
 
 } // namespace kv::e2e

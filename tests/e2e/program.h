@@ -19,11 +19,13 @@ struct FixtureFile {
     std::string bytes;
 };
 
-// A copy of kavora.exe in a fresh folder with the given files, started;
-// terminated if still running when the object dies, and its folder removed.
+// A copy of kavora.exe (or of another program) in a fresh folder with the
+// given files, started; terminated if still running when the object dies, and
+// its folder removed.
 class Program {
 public:
-    explicit Program(const std::vector<FixtureFile>& files = {});
+    explicit Program(const std::vector<FixtureFile>& files = {},
+                     const std::string& program = KAVORA_EXE);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -34,6 +36,8 @@ public:
     HWND FindWindowOfClass(const char* className) const;
     // Waits for the process to end; true when it ended before the deadline.
     bool WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(20));
+    // The exit code of a program that has ended.
+    DWORD ExitCode() const;
 
 private:
     std::string folder_;
