@@ -2,6 +2,7 @@
 
 #include "toolkit/form.h"
 #include "toolkit/graphic_control.h"
+#include "toolkit/program_icon.h"
 
 #include <cassert>
 
@@ -60,6 +61,7 @@ TApplication::TApplication() : TComponent(nullptr) {
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
                               0, 0, nullptr, nullptr, instance, nullptr);
+    ShowProgramIcon(handle_);
 }
 
 TApplication::~TApplication() {

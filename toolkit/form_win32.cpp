@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include "toolkit/application.h"
+#include "toolkit/program_icon.h"
 
 #include <commctrl.h>
 
@@ -134,6 +135,7 @@ void TForm::WindowCreated() {
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                GetModuleHandleA(nullptr), nullptr);
+    ShowProgramIcon(Handle());
     TWinControl::WindowCreated();
     UpdateHintTool(); // the tools of every control on the form
 }

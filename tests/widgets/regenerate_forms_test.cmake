@@ -1,6 +1,7 @@
-# The committed form descriptions are the output of the glyph and designer
-# tools: drawing the glyphs afresh and running the designer over each
-# description must give it back byte for byte.
+# The committed form descriptions and program icon are the output of the
+# glyph and designer tools: drawing the glyphs afresh and running the
+# designer over each description must give it back byte for byte, and the
+# icon drawn afresh must be app/kavora.ico.
 #   cmake -DRUN=<wine-run> -DGLYPHS=<glyphs.exe> -DDESIGNER=<designer.exe>
 #         -DSOURCE=<source dir> -DWORK=<scratch dir> -DDRIVE=<Z: or empty> -P regenerate_forms_test.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -24,4 +25,9 @@ foreach(form TfJatek TfData)
                         "(make regenerate-forms and look at the difference)")
   endif()
 endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SOURCE}/app/kavora.ico
+                        ${WORK}/glyphs/kavora.ico RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
+  message(FATAL_ERROR "app/kavora.ico is not what the glyph tool draws (make forms)")
+endif()
 file(REMOVE_RECURSE ${WORK})

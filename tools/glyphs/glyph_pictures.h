@@ -28,4 +28,11 @@ const std::vector<Picture>& Pictures();
 // The two-cell glyph of a picture, 24 bits per pixel.
 void Render(const Picture& picture, TBitmap& glyph);
 
+// The lottery ticket of the Játék button, drawn to fill a square of the size.
+void DrawTicket(TCanvas& canvas, int size);
+
+// The program's icon file: the ticket at 16, 32 and 48 pixels on a
+// transparent ground.
+std::string ProgramIconFile();
+
 } // namespace kv::glyphs

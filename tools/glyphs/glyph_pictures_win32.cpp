@@ -1,5 +1,7 @@
 #include "tools/glyphs/glyph_pictures.h"
 
+#include "tools/glyphs/icon_file.h"
+
 #include <initializer_list>
 
 namespace kv::glyphs {
@@ -64,16 +66,37 @@ void Pattern(TCanvas& c, TColor color, int left, int top, std::initializer_list<
     }
 }
 
+} // namespace
+
+// The grid's cells are g pixels apart, g = (size - 1) / 5: the ticket is
+// 4g + 1 wide and a g-high header above the 4 x 4 grid, 5g + 1 high, centred.
+void DrawTicket(TCanvas& c, int size) {
+    const int g = (size - 1) / 5;
+    const int w = 4 * g + 1, h = 5 * g + 1;
+    const int left = (size - w) / 2, top = (size - h) / 2;
+    Fill(c, kPaper, left, top, left + w, top + h);
+    Fill(c, kTicketRed, left, top, left + w, top + g);
+    for (int i = 0; i < 5; ++i) {
+        Fill(c, kTicketRed, left + g * i, top + g, left + g * i + 1, top + h); // columns
+        Fill(c, kTicketRed, left, top + g + g * i, left + w, top + g + g * i + 1); // rows
+    }
+    // A cross through the inside of a cell, thicker in larger cells.
+    const int inside = g - 1, thickness = g >= 8 ? 2 : 1;
+    for (auto [col, row] : {std::pair{1, 0}, std::pair{3, 1}, std::pair{0, 3}}) {
+        const int x0 = left + 1 + g * col, y0 = top + g + 1 + g * row;
+        for (int i = 0; i < inside; ++i)
+            for (int t = 0; t < thickness && i + t < inside; ++t) {
+                c.SetPixel(x0 + i + t, y0 + i, kMark);
+                c.SetPixel(x0 + inside - 1 - i - t, y0 + i, kMark);
+            }
+    }
+}
+
+namespace {
+
 // A lottery ticket: a red header and a 4 x 4 grid with three squares crossed.
 void Ticket(TCanvas& c) {
-    Fill(c, kPaper, 2, 0, 19, 21);
-    Fill(c, kTicketRed, 2, 0, 19, 4);
-    for (int i = 0; i < 5; ++i) {
-        Fill(c, kTicketRed, 2 + 4 * i, 4, 3 + 4 * i, 21); // columns
-        Fill(c, kTicketRed, 2, 4 + 4 * i, 19, 5 + 4 * i); // rows
-    }
-    for (auto [col, row] : {std::pair{1, 0}, std::pair{3, 1}, std::pair{0, 3}})
-        Pattern(c, kMark, 3 + 4 * col, 5 + 4 * row, {"X.X", ".X.", "X.X"});
+    DrawTicket(c, 21);
 }
 
 // A green arrow that runs right, turns and comes back pointing left.
@@ -212,6 +235,31 @@ void Render(const Picture& picture, TBitmap& glyph) {
             }
         }
     }
+}
+
+std::string ProgramIconFile() {
+    std::vector<IconImage> images;
+    for (const int size : {16, 32, 48}) {
+        TBitmap picture;
+        picture.SetPixelFormat(pf24bit);
+        picture.SetSize(size, size);
+        Fill(picture.Canvas(), kTransparent, 0, 0, size, size);
+        DrawTicket(picture.Canvas(), size);
+        IconImage image;
+        image.size = size;
+        for (int y = 0; y < size; ++y) {
+            const std::uint8_t* row = picture.ScanLine(y);
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* p = row + 3 * x;
+                const bool ground = p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF;
+                image.pixels.push_back(ground ? 0u
+                                              : 0xFF000000u | std::uint32_t{p[2]} << 16 |
+                                                    std::uint32_t{p[1]} << 8 | p[0]);
+            }
+        }
+        images.push_back(std::move(image));
+    }
+    return IconFile(images);
 }
 
 } // namespace kv::glyphs

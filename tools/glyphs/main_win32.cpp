@@ -1,8 +1,9 @@
 // glyphs OUTDIR: draws the command buttons' glyph pictures and writes each
-// as a BMP file into OUTDIR.
+// as a BMP file into OUTDIR, and the program's icon as kavora.ico.
 #include "tools/glyphs/glyph_pictures.h"
 
 #include "toolkit/errors.h"
+#include "toolkit/file_io.h"
 
 #include <cstdio>
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
             kv::glyphs::Render(picture, glyph);
             glyph.SaveToFile(folder + "\\" + picture.fileName);
         }
+        kv::ReplaceFileAtomically(folder + "\\kavora.ico", kv::glyphs::ProgramIconFile());
     } catch (const kv::Exception& e) {
         std::fprintf(stderr, "glyphs: %s\n", e.what());
         return 1;
