@@ -1,6 +1,7 @@
 # Kavora: `make run` starts the program, `make test` builds and runs every
-# test. Both install what a fresh Debian 12 machine lacks (as root).
-.PHONY: all setup build run test bench fuzz forms clean
+# test, `make dist` packs the zip for Windows users. They install what a
+# fresh Debian 12 machine lacks (as root).
+.PHONY: all setup build run test dist bench fuzz forms clean
 
 all: build
 
@@ -16,6 +17,10 @@ run: setup
 
 test:
 	scripts/test-all.sh
+
+# build/dist/kavora-1.2-win32.zip from a Release build.
+dist: setup
+	scripts/dist.sh
 
 bench: setup
 	scripts/bench.sh
