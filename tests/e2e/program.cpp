@@ -60,8 +60,14 @@ Program::Program(const std::vector<FixtureFile>& files, const std::string& progr
     const std::string exe = folder_ + "\\" + program.substr(program.find_last_of("\\/") + 1);
     if (!CopyFileA(program.c_str(), exe.c_str(), FALSE))
         throw std::runtime_error("cannot copy " + program);
-    for (const FixtureFile& file : files)
-        WriteFixture(folder_ + "\\" + file.name, file.bytes);
+    for (const FixtureFile& file : files) {
+        const std::string path = folder_ + "\\" + file.name;
+        if (file.folder)
+            CreateDirectoryA(path.c_str(), nullptr);
+        else
+            WriteFixture(path, file.bytes);
+        SetFileAttributesA(path.c_str(), file.attributes | (file.folder ? FILE_ATTRIBUTE_DIRECTORY : 0));
+    }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string command = "\"" + exe + "\"";
