@@ -276,7 +276,7 @@ TEST(Play, TheFieldDraggedIntoAnotherProgramArrivesAndTheSessionMovesOn) {
 }
 
 TEST(Play, ABrokenFileShowsTheMessageAndChangesNothingElse) {
-    Kavora kavora({{"Broken.lot", "a\r\nb\r\nc\r\nd\r\ne\r\n"}});
+    Kavora kavora(std::vector<FixtureFile>{{"Broken.lot", "a\r\nb\r\nc\r\nd\r\ne\r\n"}});
     kavora.Jatek();
     ASSERT_TRUE(WaitFor([&] { return CountPixels(kavora.LinkCell(0), IsLinkBlue) > 0; }));
     kavora.ClickLink(0);
