@@ -9,7 +9,7 @@ else()
   add_compile_options(-msse2 -mfpmath=sse)
   add_link_options(-static -static-libgcc -static-libstdc++)
 endif()
-set(KAVORA_WIN32_LIBS user32 gdi32 comdlg32 comctl32 shell32 ole32 oleaut32 uuid wininet)
+set(KAVORA_WIN32_LIBS user32 gdi32 comdlg32 comctl32 shell32 shlwapi ole32 oleaut32 uuid wininet)
 
 if(CMAKE_CROSSCOMPILING)
   # Every Win32 program the tests start runs under Wine through this wrapper,

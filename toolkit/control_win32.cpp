@@ -54,14 +54,16 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::BoundsChanged(const RECT& old) {
     if (!parent_)
         return;
-    if (parent_->HandleAllocated()) {
+    if (parent_->alignLocks_)
+        parent_->childrenChanged_ = true;
+    else if (parent_->HandleAllocated()) {
         InvalidateRect(parent_->Handle(), &old, FALSE);
         Invalidate();
     }
     UpdateHintTool();
     if (align_ != alNone)
         parent_->Realign();
-    parent_->ControlsChanged();
+    parent_->ChildrenChanged();
 }
 
 bool TControl::Showing() const {
@@ -85,7 +87,7 @@ void TControl::VisibleChanged() {
     UpdateHintTool();
     if (align_ != alNone)
         parent_->Realign();
-    parent_->ControlsChanged();
+    parent_->ChildrenChanged();
 }
 
 void TControl::SetEnabled(bool value) {
@@ -202,6 +204,10 @@ void TControl::BringToFront() {
 }
 
 void TControl::Invalidate() {
+    if (parent_ && parent_->alignLocks_) {
+        parent_->childrenChanged_ = true;
+        return;
+    }
     if (parent_ && parent_->HandleAllocated() && visible_) {
         const RECT r = BoundsRect();
         InvalidateRect(parent_->Handle(), &r, FALSE);

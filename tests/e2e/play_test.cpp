@@ -88,6 +88,7 @@ public:
     void Jatek() { ClickAt(DesignPoint(main_, 31, 24)); }
     void Ujra() { ClickAt(DesignPoint(main_, 95, 24)); }
     void Adatok() { ClickAt(DesignPoint(main_, 155, 24)); }
+    void Sugo() { ClickAt(DesignPoint(main_, 219, 24)); }
     void Kilep() { ClickAt(DesignPoint(main_, 279, 24)); }
     void Tovabb() { ClickAt(DesignPoint(main_, 32, 74)); }
     POINT FieldLabel() const { return DesignPoint(main_, 73 + 97 + 40, 49 + 1 + 15); }
@@ -130,7 +131,10 @@ public:
         return links;
     }
     bool LinksShown(size_t count) const {
-        return WaitFor([&] { return Links().size() == count; });
+        if (WaitFor([&] { return Links().size() == count; }))
+            return true;
+        Screenshot("failed-links");
+        return false;
     }
     void ClickLink(size_t i) {
         const std::vector<POINT> links = Links();
@@ -408,6 +412,22 @@ TEST(Play, KilepTakesThePasswordOffTheClipboardButNotWhatWasCopiedAfterIt) {
         else
             EXPECT_FALSE(ClipboardHasText()) << ClipboardText();
     }
+}
+
+// With no WinHelp file beside the program, help is the page Kavora.html
+// beside it, opened in the browser at the topic of the window asking.
+TEST(Play, HelpOpensThePageBesideTheProgramAtTheTopic) {
+    Kavora kavora({{"Kavora.html", FileBytes(KAVORA_HELP_PAGE)}});
+    kavora.Sugo();
+    EXPECT_TRUE(WaitFor([] { return Log("KAVORA_OPEN_LOG").find("Kavora.html#start\n") != std::string::npos; }))
+        << Log("KAVORA_OPEN_LOG");
+    kavora.Adatok();
+    HWND data = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (data = kavora.program().FindWindowOfClass("TfData")) &&
+                                     IsWindowVisible(data); }));
+    ClickAt(DesignPoint(data, 30, 337)); // Súgó
+    EXPECT_TRUE(WaitFor([] { return Log("KAVORA_OPEN_LOG").find("Kavora.html#adatok\n") != std::string::npos; }))
+        << Log("KAVORA_OPEN_LOG");
 }
 
 } // namespace
