@@ -134,9 +134,12 @@ void TControl::SetCursor(TCursor value) {
     if (value == cursor_)
         return;
     cursor_ = value;
-    // Under the pointer the new cursor shows at once, not at the next move.
-    if (parent_ && parent_->HandleAllocated() && parent_->hover_ == this && value != crDefault)
-        ::SetCursor(CursorHandle(value));
+    // Under the pointer the new cursor shows at once, not at the next move;
+    // crDefault shows the parent's, or the arrow.
+    if (parent_ && parent_->HandleAllocated() && parent_->hover_ == this) {
+        const HCURSOR handle = CursorHandle(value != crDefault ? value : parent_->Cursor());
+        ::SetCursor(handle ? handle : LoadCursor(nullptr, IDC_ARROW));
+    }
 }
 
 void TControl::SetAlign(TAlign value) {

@@ -301,10 +301,10 @@ TEST(Play, TheFieldDraggedIntoAnotherProgramArrivesAndTheSessionMovesOn) {
     ASSERT_TRUE(kavora.LinksShown(5));
     kavora.ClickLink(weekend);
     ASSERT_TRUE(kavora.ClipboardBecomes("jatekos@example.com"));
-    const bool dropped = DragTo(kavora.FieldLabel(), CentreOf(targetWindow), [&] {
+    const bool over = DragTo(kavora.FieldLabel(), CentreOf(targetWindow), [&] {
         return FileBytes(log).find("enter allowed=") != std::string::npos;
     });
-    EXPECT_TRUE(dropped) << FileBytes(log);
+    EXPECT_TRUE(over) << FileBytes(log);
     EXPECT_TRUE(WaitFor([&] {
         return FileBytes(log).find("text=6a6174656b6f73406578616d706c652e636f6d00") != std::string::npos;
     })) << FileBytes(log);
