@@ -3,6 +3,7 @@
 // component finishes its set-up in Loaded).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     // The owned component of this name (case-insensitive, as form names are), or null.
     TComponent* FindComponent(const std::string& name) const;
 
+    // Expires when the component is destroyed. Code that raises an event,
+    // whose handler may free the component (or its owner), takes it before
+    // and touches nothing of the component once it has expired.
+    std::weak_ptr<const void> Life() const { return life_; }
+
     // True while the owner's form description is being read into this component.
     bool Loading() const { return loading_; }
     void BeginLoading() { loading_ = true; }
@@ -55,6 +61,7 @@ private:
     std::string name_;
     std::vector<TComponent*> components_;
     bool loading_ = false;
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 } // namespace kv
