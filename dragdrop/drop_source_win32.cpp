@@ -138,9 +138,7 @@ DragOutcome DragOutcomeOf(HRESULT result, DWORD effect, DWORD allowed) {
     }
 }
 
-TDropSource::TDropSource(TComponent* owner) : TInterfacedComponent(owner) {
-    AddRef();
-}
+TDropSource::TDropSource(TComponent* owner) : TInterfacedComponent(owner) {}
 
 std::span<const TInterfacedComponent::TEntry> TDropSource::InterfaceTable() const {
     return kInterfaces;
@@ -258,7 +256,8 @@ HRESULT STDMETHODCALLTYPE TDropSource::EnumFormatEtc(DWORD direction, IEnumFORMA
     *out = nullptr;
     switch (direction) {
     case DATADIR_GET:
-        *out = new (std::nothrow) TEnumFormatEtc(FFormats.data(), FFormatCount, 0);
+        *out = new (std::nothrow)
+            TEnumFormatEtc(static_cast<IDataObject*>(this), FFormats.data(), FFormatCount, 0);
         return *out ? S_OK : E_OUTOFMEMORY;
     case DATADIR_SET:
         return E_NOTIMPL;

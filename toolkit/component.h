@@ -25,6 +25,11 @@ public:
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
+    // Frees the component; an owner frees what it owns this way. A component
+    // that others may still hold references to (a COM object) lets go of its
+    // owner and of its own reference instead, and lives on until the last.
+    virtual void Free() { delete this; }
+
     TComponent* Owner() const { return owner_; }
     const std::string& Name() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }
@@ -55,6 +60,8 @@ public:
 
 protected:
     virtual void Loaded() {}
+    // Leaves the owner's components: the owner will not free it.
+    void RemoveFromOwner();
 
 private:
     TComponent* owner_;
