@@ -190,14 +190,13 @@ HRESULT STDMETHODCALLTYPE TDropSource::QueryContinueDrag(BOOL escapePressed, DWO
         type = dtLink;
     bool continueDrop = type.has_value();
     if (type && FDragtypes.Contains(*type)) {
-        if (auto handler = OnDrop) {
-            // Nothing may be thrown through the system's drag loop: a
-            // failing handler cancels the drop.
-            try {
+        // Nothing may be thrown through the system's drag loop, not even by
+        // the copy of the handler: a failing handler cancels the drop.
+        try {
+            if (const TDropEvent handler = OnDrop)
                 handler(this, *type, continueDrop);
-            } catch (...) {
-                continueDrop = false;
-            }
+        } catch (...) {
+            continueDrop = false;
         }
     }
     return continueDrop ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
@@ -206,12 +205,11 @@ HRESULT STDMETHODCALLTYPE TDropSource::QueryContinueDrag(BOOL escapePressed, DWO
 HRESULT STDMETHODCALLTYPE TDropSource::GiveFeedback(DWORD effect) {
     FLastEffect = effect;
     bool useDefaultCursors = true;
-    if (auto handler = OnFeedback) {
-        try {
+    try {
+        if (const TFeedbackEvent handler = OnFeedback)
             handler(this, static_cast<std::int32_t>(effect), useDefaultCursors);
-        } catch (...) {
-            useDefaultCursors = true;
-        }
+    } catch (...) {
+        useDefaultCursors = true;
     }
     return useDefaultCursors ? DRAGDROP_S_USEDEFAULTCURSORS : S_OK;
 }

@@ -73,7 +73,8 @@ public:
     // Starts a transfer of URL into FileName; ignored while one runs. With
     // WaitThread it returns when the transfer has ended and its event has run.
     void GetFile();
-    // Makes a running transfer stop at its next checkpoint and fail.
+    // Makes a running transfer stop at its next checkpoint and fail; one
+    // whose body has already replaced the file ends in OnDoneFile.
     void Abort();
     bool Busy() const { return FThread != nullptr; }
 
@@ -99,8 +100,10 @@ public:
     const std::string& FileName() const { return FSettings.FileName; }
     // The size reported to OnDoneFile.
     std::int32_t FileSize() const { return FFileSize; }
+    // Whether the body replaced the file.
     bool Succeeded() const { return FResult; }
-    // Abort: stop at the next checkpoint, and fail.
+    // Abort: stop at the next checkpoint, and fail unless the body has
+    // already replaced the file.
     void Stop();
     // Called by a component that goes away: its progress and end
     // notifications are no longer delivered (user-interface thread only).

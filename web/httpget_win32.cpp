@@ -120,8 +120,9 @@ void THTTPGet::ThreadDone() {
                 self->FThread = nullptr;
         }
     } idle{this, alive};
-    // An Abort that came before this notification always ends in OnError.
-    if (worker->Succeeded() && !worker->Terminated()) {
+    // The outcome tells what happened to the file: replaced is done, also
+    // when an Abort came after that; untouched is an error.
+    if (worker->Succeeded()) {
         if (auto handler = OnDoneFile)
             handler(this, worker->FileName(), worker->FileSize());
     } else if (auto handler = OnError) {
@@ -160,7 +161,6 @@ THTTPGetThread::THTTPGetThread(const THTTPGetSettings& settings, TOnProgressEven
 
 void THTTPGetThread::Stop() {
     Terminate();
-    FResult = false;
 }
 
 void THTTPGetThread::Detach() {
