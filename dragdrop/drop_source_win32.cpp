@@ -7,10 +7,10 @@
 #include <shlobj.h>
 
 #include "dragdrop/enum_format_etc.h"
-#include "dragdrop/global_memory.h"
 #include "toolkit/class_registry.h"
 #include "toolkit/form_description.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/win_handle.h"
 
 namespace kv {
 

@@ -54,10 +54,6 @@ const TFileFormat* FindFileFormat(const std::string& extension) {
     return nullptr;
 }
 
-std::vector<TFileFormat> FileFormats() {
-    return Formats();
-}
-
 TPicture::~TPicture() {
     if (graphic_)
         graphic_->OnChange = nullptr;

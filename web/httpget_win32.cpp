@@ -7,33 +7,22 @@
 #include <wininet.h>
 
 #include "toolkit/class_registry.h"
+#include "toolkit/file_io.h"
 #include "toolkit/form_description.h"
 #include "toolkit/form_loader.h"
-#include "web/download_file_win32.h"
+#include "toolkit/win_handle.h"
 #include "web/http_transfer.h"
 
 namespace kv {
 
 namespace {
 
-// An open WinInet handle, closed when it goes out of scope. Declared in the
-// order request after connection after session, they close request first.
-class TInternetHandle {
-public:
-    explicit TInternetHandle(HINTERNET handle) : FHandle(handle) {}
-    ~TInternetHandle() {
-        if (FHandle)
-            InternetCloseHandle(FHandle);
-    }
-    TInternetHandle(const TInternetHandle&) = delete;
-    TInternetHandle& operator=(const TInternetHandle&) = delete;
-
-    HINTERNET Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-
-private:
-    HINTERNET FHandle;
+// Declared in the order request after connection after session, they close
+// request first.
+struct TInternetClose {
+    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
 };
+using TInternetHandle = TWinHandle<HINTERNET, TInternetClose>;
 
 // Not 1024: the chunk size is part of what OnProgress reports.
 constexpr DWORD kChunkSize = 1025;
@@ -233,7 +222,7 @@ bool THTTPGetThread::Transfer() {
     // The body goes to a temporary file that replaces FileName only when the
     // transfer succeeded: a failure keeps the previous file.
     FReaded = 0;
-    TDownloadFile file(FSettings.FileName);
+    TFileReplacement file(FSettings.FileName);
     char chunk[kChunkSize];
     bool readToEnd = false;
     for (;;) {
@@ -248,7 +237,7 @@ bool THTTPGetThread::Transfer() {
         }
         if (got > static_cast<DWORD>(std::numeric_limits<std::int32_t>::max() - FReaded))
             return false; // past what Readed can count
-        file.Write(chunk, got);
+        file.Write(std::string_view(chunk, got));
         FReaded += static_cast<std::int32_t>(got);
         if (FHasProgress)
             Progress();
