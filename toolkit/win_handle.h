@@ -1,6 +1,6 @@
-// The owner of one Win32 handle that a function frees (global memory,
-// WinInet handles): freed when the owner goes unless released to a new owner
-// first. It moves, never copies.
+// The owner of one Win32 handle that a function frees (GDI objects, global
+// memory, WinInet handles): freed when the owner goes unless released to a
+// new owner first. It moves, never copies.
 #pragma once
 
 #include <utility>
