@@ -14,6 +14,7 @@
 
 #include "dragdrop/enum_format_etc.h"
 #include "tests/support/kept_when_freed.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/form_description.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/timer.h"
@@ -415,8 +416,10 @@ public:
 TEST(DropSource, DataObjectOutlivesItsComponentWhileATargetHoldsIt) {
     using TKeptSource = test::TKeptWhenFreed<TDropTextSource>;
     TKeepingTarget target;
-    HWND window = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "drop here", WS_POPUP | WS_VISIBLE, 100,
-                                  100, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    // SS_NOTIFY: a static window is otherwise transparent to the pointer.
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "drop here",
+                                  WS_POPUP | WS_VISIBLE | SS_NOTIFY, 100, 100, 200, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(RegisterDragDrop(window, &target), S_OK);
     auto* owner = new TRoot(nullptr);
@@ -425,6 +428,8 @@ TEST(DropSource, DataObjectOutlivesItsComponentWhileATargetHoldsIt) {
 
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 200, 200);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
+    // The drag loop reads the thread's key state: the press must have arrived.
+    EXPECT_TRUE(test::WaitFor([] { return GetKeyState(VK_LBUTTON) < 0; }));
     // In the drag loop: moves over the target until it takes the drag, then the release.
     int step = 0;
     bool released = false;
