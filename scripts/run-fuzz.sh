@@ -29,7 +29,8 @@ status=0
 for target in fuzz_gif_reader fuzz_gif_lzw; do
   corpus=$build/fuzz-corpus/$target
   rm -rf "$corpus" && mkdir -p "$corpus"
-  cp "$root/fuzz/gif/seeds/$target"/* "$seeds/$target"/* "$corpus/"
+  cp "$seeds/$target"/* "$corpus/"
+  cp "$root/fuzz/gif/seeds/$target"/* "$corpus/"
   echo "== $target: $seconds s"
   if ! "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus" \
