@@ -99,12 +99,12 @@ TEST_F(UiTest, NoTickWhileTheErrorOfTheLastIsShown) {
     };
     SetExceptionDisplay([](const Exception&) { g_modalDisplay(); });
     TIntervalTimer failing(10, [&] {
-        ++ticks;
-        throw EReadError();
+        if (++ticks <= 2)
+            throw EReadError();
     });
     // Once the display has returned, ticking goes on.
-    ASSERT_TRUE(WaitFor([&] { return ticks >= 2; }));
-    EXPECT_EQ(shown, ticks);
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }));
+    EXPECT_EQ(shown, 2);
     SetExceptionDisplay(nullptr);
 }
 
