@@ -4,6 +4,7 @@
 #include "imaging/adv_image.h"
 #include "imaging/jpeg_image.h"
 #include "imaging/rn_gif_image.h"
+#include "playdata/encode.h"
 #include "web/httpget.h"
 #include "web/web_image.h"
 #include "widgets/hemibtn.h"
@@ -18,6 +19,7 @@ void RegisterFormClasses() {
     RegisterWebImage();
     RegisterHTTPGet();
     RegisterDropTextSource();
+    RegisterEncode();
 }
 
 } // namespace kv

@@ -3,6 +3,7 @@
 // lying on each other.
 #pragma once
 
+#include "playdata/play_data_host.h"
 #include "toolkit/control_types.h"
 #include "toolkit/form.h"
 
@@ -22,14 +23,20 @@ class TPanel;
 class TScrollBox;
 class TStringList;
 class TWebImage;
+class TfData;
 
-class TfJatek : public TForm {
+class TfJatek : public TForm, public TPlayDataHost {
 public:
     explicit TfJatek(TComponent* owner);
     ~TfJatek() override;
 
+    // The data window, whose edits hold the play data; start-up connects it.
+    void SetDataWindow(TfData* data) { FData = data; }
+
     // The question box of the program: Yes and No, true for Yes.
-    bool AskMessage(const std::string& text);
+    bool AskMessage(const std::string& text) override;
+    // The data window saved its fields as the file `bareName`.
+    void PlayDataSaved(const std::string& bareName) override;
     // Opens a web address (or file) with its default program; failures are
     // not reported.
     void OpenAddress(const std::string& address);
@@ -43,6 +50,7 @@ public:
     TLabel* Label2 = nullptr;
     TEdit* editmezo = nullptr;
     THemisphereButton* tbuttLoad = nullptr;
+    THemisphereButton* tbuttUjra = nullptr;
     THemisphereButton* tbutttipp = nullptr;
     TAdvImage* AdvImage1 = nullptr; // the banner
     TWebImage* WebImage1 = nullptr;
@@ -61,7 +69,30 @@ public:
     void getweb1DoneFile(TObject* Sender, const std::string& FileName, std::int32_t FileSize);
     void getweb1Error(TObject* Sender);
 
+    // The play session: presents the fields one after the other.
+    void tbuttEmailClick(TObject* Sender);
+    void tbuttTippClick(TObject* Sender);
+    void tbuttUjraClick(TObject* Sender);
+    void tButtAdatClick(TObject* Sender);
+    void labMezoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void labMezoMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    // Puts the text of editmezo (at most 255 characters) on the clipboard; a
+    // secret is kept out of clipboard history and taken back at exit.
+    void editmezocopy(bool secret = false);
+
+    // The list of play data files beside the program, as links.
+    void Makelist();
+    void Linklabelclick(TObject* Sender);
+    void Golink(const std::string& name);
+
+    // Which field is presented: -1 e-mail, 0 password, 1 to 6 a tip row,
+    // above 6 past the last.
+    int Step() const { return FStep; }
+    const TStringList& EntryNames() const { return *FEntryNames; }
+
 private:
+    // Every enabling or disabling of a button goes with its glyph.
+    static void SetButtonEnabled(THemisphereButton* button, bool enabled);
     // Shows expad.gif from the program's folder; a missing or bad file leaves
     // the banner empty, and nothing is reported.
     void LoadBanner();
@@ -70,6 +101,10 @@ private:
     int FPressY = 0;
     int FStep = 0;
     std::unique_ptr<TStringList> FEntryNames;
+    TfData* FData = nullptr;
+    // The clipboard's state after the password went on it (0: never, or it
+    // could not be put there).
+    unsigned long FPasswordClipboard = 0;
 };
 
 } // namespace kv

@@ -19,8 +19,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         app.SetHelpFile("kavora.hlp");
         try {
             kv::RegisterFormClasses();
-            app.CreateForm<kv::TfJatek>();
-            app.CreateForm<kv::TfData>();
+            auto* jatek = app.CreateForm<kv::TfJatek>();
+            auto* data = app.CreateForm<kv::TfData>();
+            jatek->SetDataWindow(data);
+            data->SetHost(jatek);
             exitCode = app.Run();
         } catch (...) {
             kv::HandleException();

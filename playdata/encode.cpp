@@ -1,6 +1,8 @@
 #include "playdata/encode.h"
 
+#include "toolkit/class_registry.h"
 #include "toolkit/errors.h"
+#include "toolkit/form_description.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -131,6 +133,26 @@ std::string Tencode::TextInOut() {
 void Tencode::SetTextInOut(const std::string& value) {
     textInOut_ = value;
     SetTextIn(textInOut_);
+}
+
+bool TEncodeBaseClass::ReadProperty(const FormProperty& p, TFormReader& reader) {
+    if (p.name == "Key")
+        SetKey(p.AsString());
+    else if (p.name == "Turning")
+        SetTurning(p.AsBool());
+    else if (p.name == "MoveNumber")
+        SetMoveNumber(p.AsInt());
+    else if (p.name == "DecimalOut")
+        SetDecimalOut(p.AsBool());
+    else if (p.name == "Sequence")
+        SetSequence(p.AsString());
+    else
+        return TComponent::ReadProperty(p, reader);
+    return true;
+}
+
+void RegisterEncode() {
+    RegisterComponentClass<Tencode>("Tencode");
 }
 
 } // namespace kv

@@ -6,14 +6,19 @@
 // in decimal form is recognised by its leading "#".
 #pragma once
 
+#include "toolkit/component.h"
+
 #include <cstdint>
 #include <string>
 
 namespace kv {
 
-class TEncodeBaseClass {
+// A non-visual component: a form description sets its properties.
+class TEncodeBaseClass : public TComponent {
 public:
-    virtual ~TEncodeBaseClass() = default;
+    explicit TEncodeBaseClass(TComponent* owner = nullptr) : TComponent(owner) {}
+
+    bool ReadProperty(const FormProperty& property, TFormReader& reader) override;
 
     // Key of the XOR step; an empty key disables the step.
     const std::string& Key() const { return key_; }
@@ -54,6 +59,8 @@ private:
 
 class Tencode : public TEncodeBaseClass {
 public:
+    using TEncodeBaseClass::TEncodeBaseClass;
+
     // Writing passes the value to TextIn; reading runs TextOut and keeps the
     // result. Each read transforms again.
     std::string TextInOut();
@@ -62,5 +69,8 @@ public:
 private:
     std::string textInOut_;
 };
+
+// Makes Tencode known to form descriptions.
+void RegisterEncode();
 
 } // namespace kv

@@ -36,7 +36,20 @@ private:
 // password line can only be read back with these.
 void ApplyPlayDataCodecSettings(Tencode& codec);
 
+// How a password fares in a file's line 3.
+enum TPasswordStorage {
+    psExact,      // read back unchanged
+    psChanged,    // read back otherwise: more than 64 characters, a leading
+                  // "#" (taken for decimal form), or a byte that becomes 255
+                  // after the key
+    psBreaksFile, // its line would hold CR, LF or a zero byte, or a number
+                  // too large: it cannot be written at all
+};
+TPasswordStorage CheckPasswordStorage(const std::string& password, Tencode& codec);
+
 // Fills the list with the nine lines of a file, the password scrambled.
+// Raises EConvertError, leaving the list as it was, when the password line
+// would break the file (psBreaksFile).
 void writeadatlista(const PlayDataFields& fields, Tencode& codec, TStringList& list);
 
 // Sets the fields from the list's lines in field order, the password

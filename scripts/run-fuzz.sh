@@ -17,16 +17,18 @@ mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DKAVORA_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" --target fuzz_gif_reader fuzz_gif_lzw gifgen fuzz_lzw_seeds
+cmake --build "$build" --target fuzz_gif_reader fuzz_gif_lzw gifgen fuzz_lzw_seeds \
+  fuzz_play_data_file
 
 seeds=$build/fuzz-seeds
 findings=$build/fuzz-findings
 rm -rf "$seeds" && mkdir -p "$seeds/fuzz_gif_reader" "$seeds/fuzz_gif_lzw" "$findings"
 "$build/bin/gifgen" "$seeds/fuzz_gif_reader"
 "$build/bin/fuzz_lzw_seeds" "$seeds/fuzz_gif_lzw"
+cp -r "$root/fuzz/playdata/seeds" "$seeds/fuzz_play_data_file"
 
 status=0
-for target in fuzz_gif_reader fuzz_gif_lzw; do
+for target in fuzz_gif_reader fuzz_gif_lzw fuzz_play_data_file; do
   corpus=$build/fuzz-corpus/$target
   rm -rf "$corpus" && mkdir -p "$corpus"
   cp "$seeds/$target"/* "$corpus/"

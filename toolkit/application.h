@@ -51,8 +51,10 @@ public:
     // The standard exception display: a message box with the message.
     void ShowException(const Exception& e);
 
-    // Opens the help file at a topic ID through WinHelp (the JumpID macro).
-    // False when there is no help file or WinHelp refused.
+    // Opens the help file at a topic ID through WinHelp (the JumpID macro);
+    // when the help file is missing but an HTML page of the same name (with
+    // ".html") stands beside it, opens that page in the browser at the
+    // topic's anchor. False when there is no help file or it was refused.
     bool HelpJump(const std::string& topicId);
 
     // Shows the main form and runs the message loop until the program ends;

@@ -3,6 +3,8 @@
 #include "toolkit/form.h"
 #include "toolkit/graphic_control.h"
 
+#include <shellapi.h>
+
 #include <cassert>
 
 namespace kv {
@@ -16,6 +18,34 @@ void DisplayThroughApplication(const Exception& e) {
 }
 
 const char kApplicationClass[] = "TApplication";
+
+bool IsFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The help page that stands beside a help file: its name with ".html".
+std::string HelpPageOf(const std::string& helpFile) {
+    const size_t name = helpFile.find_last_of("\\/:") + 1; // npos + 1 is 0
+    const size_t dot = helpFile.rfind('.');
+    const size_t stem = dot == std::string::npos || dot < name ? helpFile.size() : dot;
+    return helpFile.substr(0, stem) + ".html";
+}
+
+// A file: URL of a local or network path, with the topic as its fragment.
+std::string FileUrl(const std::string& path, const std::string& topic) {
+    std::string url = path.rfind("\\\\", 0) == 0 ? "file:" : "file:///";
+    for (const char c : path) {
+        switch (c) {
+        case '\\': url += '/'; break;
+        case ' ': url += "%20"; break;
+        case '#': url += "%23"; break;
+        case '%': url += "%25"; break;
+        default: url += c;
+        }
+    }
+    return url + "#" + topic;
+}
 
 LRESULT CALLBACK ApplicationWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     // Closing the taskbar button closes the main form.
@@ -107,6 +137,17 @@ void TApplication::ShowException(const Exception& e) {
 bool TApplication::HelpJump(const std::string& topicId) {
     if (helpFile_.empty())
         return false;
+    // Windows 10 and later have no WinHelp viewer and no one makes .hlp files
+    // any more: without one, the help page beside it opens in the browser.
+    if (!IsFile(helpFile_)) {
+        const std::string page = HelpPageOf(helpFile_);
+        if (IsFile(page)) {
+            const auto result = reinterpret_cast<INT_PTR>(
+                ShellExecuteA(OwnerWindow(*this), nullptr, FileUrl(page, topicId).c_str(), "",
+                              "", SW_SHOWNORMAL));
+            return result > 32;
+        }
+    }
     helpUsed_ = true;
     const std::string macro = "JumpID(\"\",\"" + topicId + "\")";
     return WinHelpA(OwnerWindow(*this), helpFile_.c_str(), HELP_COMMAND,

@@ -21,6 +21,12 @@ public:
     bool AutoSelect() const { return autoSelect_; }
     void SetAutoSelect(bool value) { autoSelect_ = value; }
     void SelectAll();
+    // Selects `length` characters from `start`, as far as the text goes; a
+    // length of 0 only puts the caret at `start`.
+    void SetSelection(int start, int length);
+    std::string SelText();
+    // The edit's own Copy: the selection onto the clipboard as plain text.
+    void CopyToClipboard();
 
     bool ReadProperty(const FormProperty& property, TFormReader& reader) override;
 

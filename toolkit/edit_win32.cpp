@@ -54,6 +54,24 @@ void TEdit::SelectAll() {
         SendMessageA(Handle(), EM_SETSEL, 0, -1);
 }
 
+void TEdit::SetSelection(int start, int length) {
+    SendMessageA(Handle(), EM_SETSEL, start, start + length);
+}
+
+std::string TEdit::SelText() {
+    DWORD start = 0, end = 0;
+    SendMessageA(Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    const std::string text = Text();
+    if (start >= text.size() || end <= start)
+        return {};
+    return text.substr(start, end - start);
+}
+
+void TEdit::CopyToClipboard() {
+    SendMessageA(Handle(), WM_COPY, 0, 0);
+}
+
 LRESULT TEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     const LRESULT result = TWinControl::WndProc(msg, wp, lp);
     // A click places the caret itself; only the keyboard selects all.

@@ -1,6 +1,7 @@
 #include "toolkit/bevel.h"
 #include "toolkit/class_registry.h"
 #include "toolkit/edit.h"
+#include "toolkit/file_dialogs.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/paint_box.h"
@@ -19,6 +20,8 @@ void RegisterStandardClasses() {
         RegisterComponentClass<TBevel>("TBevel");
         RegisterComponentClass<TPaintBox>("TPaintBox");
         RegisterComponentClass<TTimer>("TTimer");
+        RegisterComponentClass<TOpenDialog>("TOpenDialog");
+        RegisterComponentClass<TSaveDialog>("TSaveDialog");
         return true;
     }();
     (void)registered;

@@ -61,8 +61,14 @@ Program::Program(const std::vector<FixtureFile>& files) : folder_(MakeScratchFol
     const std::string exe = folder_ + "\\kavora.exe";
     if (!CopyFileA(KAVORA_EXE, exe.c_str(), FALSE))
         throw std::runtime_error("cannot copy " KAVORA_EXE);
-    for (const FixtureFile& file : files)
-        WriteFixture(folder_ + "\\" + file.name, file.bytes);
+    for (const FixtureFile& file : files) {
+        const std::string path = folder_ + "\\" + file.name;
+        if (file.folder)
+            CreateDirectoryA(path.c_str(), nullptr);
+        else
+            WriteFixture(path, file.bytes);
+        SetFileAttributesA(path.c_str(), file.attributes | (file.folder ? FILE_ATTRIBUTE_DIRECTORY : 0));
+    }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::string command = "\"" + exe + "\"";

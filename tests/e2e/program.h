@@ -14,10 +14,12 @@ namespace kv::e2e {
 
 using test::WaitFor;
 
-// A file put beside the program before it starts.
+// A file (or an empty folder) put beside the program before it starts.
 struct FixtureFile {
     std::string name;
     std::string bytes;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    bool folder = false;
 };
 
 // A copy of kavora.exe in a fresh folder with the given files, started;

@@ -164,6 +164,33 @@ TEST_F(PlayDataFile, HandEditedPasswordLineIsReadAsPlainText) {
     EXPECT_EQ(std::count(password.begin(), password.end(), '#'), 63);
 }
 
+// Before saving, the data window asks how a password fares in the file. A
+// password whose line would hold a line end or a zero byte is never written:
+// the file would gain a line and lose tip row 6.
+TEST_F(PlayDataFile, PasswordStorageIsKnownBeforeSaving) {
+    struct Case {
+        std::string password;
+        TPasswordStorage storage;
+    } const cases[] = {
+        {"", psExact},
+        {"Titok123", psExact},
+        {std::string(64, 'p'), psExact},
+        {std::string(65, 'p'), psChanged},
+        {"#abc", psChanged},       // taken for decimal form: an empty line
+        {"\x8e", psChanged},      // XORs with 'q' to 255, which the move keeps
+        {"#113", psBreaksFile},    // its raw byte becomes a line feed
+        {"#2147483648", psBreaksFile},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(CheckPasswordStorage(cases[i].password, codec), cases[i].storage) << "case " << i;
+
+    list.Add("kept");
+    fields.SetFieldText(pfJelszo, "#113");
+    EXPECT_THROW(writeadatlista(fields, codec, list), EConvertError);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0], "kept");
+}
+
 TEST_F(PlayDataFile, MissingFileFailsWithoutChangingFields) {
     EXPECT_THROW(LoadPlayData(folder.File("missing.lot"), fields, codec, list), EFOpenError);
     EXPECT_EQ(All(), Old());

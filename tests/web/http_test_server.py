@@ -12,6 +12,8 @@ The path picks the behaviour; a query string (a test's tag) is ignored:
                    client goes away
   /auth/N          401 with a Basic challenge unless the request carries
                    credentials, then as /full/N
+  /expad.gif       200, a GIF of one pixel coloured red 0, green 128, blue 255
+                   (the program's banner)
 Byte i of every body is i % 251.
 
 Every request is appended to the log file as lines: "> " and the request
@@ -33,6 +35,12 @@ import time
 
 def body(n):
     return bytes(i % 251 for i in range(n))
+
+
+# 1 x 1, a global table of two colours, one image whose LZW data is clear,
+# index 0, end.
+BANNER = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00" + bytes([0, 128, 255, 255, 255, 255]) +
+          b",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -63,7 +71,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.record_request(payload)
         parts = self.path.split("?")[0].strip("/").split("/")
         kind, args = parts[0], [int(p) for p in parts[1:] if p.isdigit()]
-        if kind == "full":
+        if kind == "expad.gif":
+            self.send_response(200)
+            self.send_header("Content-Type", "image/gif")
+            self.send_header("Content-Length", str(len(BANNER)))
+            self.end_headers()
+            self.wfile.write(BANNER)
+            self.close_connection = True
+        elif kind == "full":
             self.reply(200, args[0], args[0])
         elif kind == "cacheable":
             self.reply(200, args[0], args[0], cacheable=True)

@@ -30,13 +30,28 @@ public:
 
 private:
     void Nothing(TObject*) {}
+    void NothingMouse(TObject*, TMouseButton, TShiftState, int, int) {}
+    void NothingMouseMove(TObject*, TShiftState, int, int) {}
+    void NothingCloseQuery(TObject*, bool&) {}
+
+    // A handler of the type that the event property expects.
+    void AddNothing(const FormProperty& p) {
+        if (p.name == "OnMouseDown" || p.name == "OnMouseUp")
+            AddHandler(p.AsIdent(), &TPreviewForm::NothingMouse);
+        else if (p.name == "OnMouseMove")
+            AddHandler(p.AsIdent(), &TPreviewForm::NothingMouseMove);
+        else if (p.name == "OnCloseQuery")
+            AddHandler(p.AsIdent(), &TPreviewForm::NothingCloseQuery);
+        else
+            AddHandler(p.AsIdent(), &TPreviewForm::Nothing);
+    }
 
     void Prepare(FormObject& object) {
         std::erase_if(object.children,
                       [](const FormObject& child) { return !FindComponentClass(child.className); });
         for (const FormProperty& p : object.properties) {
             if (p.name.rfind("On", 0) == 0)
-                AddHandler(p.AsIdent(), &TPreviewForm::Nothing);
+                AddNothing(p);
         }
         for (FormObject& child : object.children)
             Prepare(child);
