@@ -32,7 +32,8 @@ for target in fuzz_gif_reader fuzz_gif_lzw fuzz_play_data_file; do
   corpus=$build/fuzz-corpus/$target
   rm -rf "$corpus" && mkdir -p "$corpus"
   cp "$seeds/$target"/* "$corpus/"
-  cp "$root/fuzz/gif/seeds/$target"/* "$corpus/"
+  kept=$root/fuzz/gif/seeds/$target
+  if [ -d "$kept" ]; then cp "$kept"/* "$corpus/"; fi
   echo "== $target: $seconds s"
   if ! "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus" \
