@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "toolkit/component.h"
@@ -87,8 +86,6 @@ private:
     THTTPGetSettings FSettings;
     bool FWaitThread = false;
     THTTPGetThread* FThread = nullptr; // the running worker; it frees itself
-    // Cleared by the destructor: code that runs handlers checks it afterwards.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The worker of one transfer. It starts at once, works on its own copies of

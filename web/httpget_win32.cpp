@@ -39,7 +39,6 @@ void RegisterHTTPGet() {
 THTTPGet::THTTPGet(TComponent* owner) : TComponent(owner) {}
 
 THTTPGet::~THTTPGet() {
-    *FAlive = false;
     if (FThread) {
         FThread->Stop();
         FThread->Detach();
@@ -97,15 +96,15 @@ void THTTPGet::Abort() {
 }
 
 void THTTPGet::ThreadDone() {
-    const std::shared_ptr<bool> alive = FAlive;
+    const auto alive = Life();
     THTTPGetThread* const worker = FThread;
     // Busy until the events have run, so a GetFile from inside them is
     // dropped; idle afterwards on every path, unless a handler freed us.
     struct Idle {
         THTTPGet* self;
-        const std::shared_ptr<bool>& alive;
+        const std::weak_ptr<const void>& alive;
         ~Idle() {
-            if (*alive)
+            if (!alive.expired())
                 self->FThread = nullptr;
         }
     } idle{this, alive};
@@ -122,9 +121,9 @@ void THTTPGet::ThreadDone() {
 void THTTPGet::PumpUntilDone() {
     // Waiting for the next message rather than spinning: the worker's
     // synchronised calls arrive as messages.
-    const std::shared_ptr<bool> alive = FAlive;
+    const auto alive = Life();
     std::optional<WPARAM> quit;
-    while (*alive && FThread) {
+    while (!alive.expired() && FThread) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -134,7 +133,7 @@ void THTTPGet::PumpUntilDone() {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        if (*alive && FThread)
+        if (!alive.expired() && FThread)
             MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     if (quit)
