@@ -242,37 +242,43 @@ POINT TControl::ClientToScreen(POINT p) const {
     return parent_->ClientToScreen(POINT{p.x + left_, p.y + top_});
 }
 
+// Each event is raised through a copy of its handler: a handler that frees
+// the control frees the event's own function too.
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
+    if (const TMouseEvent handler = OnMouseDown)
+        handler(this, button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
+    if (const TMouseMoveEvent handler = OnMouseMove)
+        handler(this, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
+    if (const TMouseEvent handler = OnMouseUp)
+        handler(this, button, shift, x, y);
 }
 
 void TControl::Click() {
-    if (OnClick)
-        OnClick(this);
+    if (const TNotifyEvent handler = OnClick)
+        handler(this);
 }
 
 void TControl::DblClick() {
-    if (OnDblClick)
-        OnDblClick(this);
+    if (const TNotifyEvent handler = OnDblClick)
+        handler(this);
 }
 
 void TControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
-        if (shift.Contains(ssDouble))
+        if (shift.Contains(ssDouble)) {
+            const auto alive = Life();
             DblClick();
-        else
+            if (alive.expired())
+                return;
+        } else {
             clicked_ = true;
+        }
     }
     MouseDown(button, shift, x, y);
 }
@@ -281,8 +287,12 @@ void TControl::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int 
     if (button == mbLeft && clicked_) {
         clicked_ = false;
         const RECT client = ClientRect();
-        if (x >= client.left && x < client.right && y >= client.top && y < client.bottom)
+        if (x >= client.left && x < client.right && y >= client.top && y < client.bottom) {
+            const auto alive = Life();
             Click();
+            if (alive.expired())
+                return;
+        }
     }
     MouseUp(button, shift, x, y);
 }
