@@ -93,6 +93,8 @@ public:
 private:
     // Every enabling or disabling of a button goes with its glyph.
     static void SetButtonEnabled(THemisphereButton* button, bool enabled);
+    // Frees the links in the scroll box and makes one for each entry name.
+    void PlaceLinks();
     // Shows expad.gif from the program's folder; a missing or bad file leaves
     // the banner empty, and nothing is reported.
     void LoadBanner();

@@ -293,6 +293,18 @@ void TfJatek::Makelist() {
         if (HasLotExtension(file))
             FEntryNames->Add(BareFileName(file));
     }
+    // Hundreds of links come and go: the scroll box lays out and paints once.
+    ScrollBox1->DisableAlign();
+    try {
+        PlaceLinks();
+    } catch (...) {
+        ScrollBox1->EnableAlign();
+        throw;
+    }
+    ScrollBox1->EnableAlign();
+}
+
+void TfJatek::PlaceLinks() {
     for (int i = ScrollBox1->ControlCount() - 1; i >= 0; --i) {
         if (auto* link = dynamic_cast<TLabel*>(ScrollBox1->Controls(i)))
             delete link;

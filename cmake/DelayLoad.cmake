@@ -2,7 +2,7 @@
 # from the system folder only (toolkit/dll_search.h): a DLL of the same name
 # beside the program is never loaded, and start-up does not wait for DLLs the
 # first window does not need. kavora_win links KAVORA_WIN32_LIBS.
-set(KAVORA_DELAY_LOADED comctl32 comdlg32 ole32 oleaut32 shell32 wininet)
+set(KAVORA_DELAY_LOADED comctl32 comdlg32 ole32 oleaut32 shell32 shlwapi wininet)
 if(MSVC)
   foreach(dll ${KAVORA_DELAY_LOADED})
     add_link_options(/DELAYLOAD:${dll}.dll)

@@ -34,7 +34,8 @@ public:
     static constexpr int kMaxFormats = 20;
 
     // Holds a reference on itself, so the references OLE takes and drops
-    // during a drag never free it; its owner destroys it.
+    // during a drag never free it; its owner's end (or Free) gives it up, and
+    // a drop target that kept the data object can still read the data.
     explicit TDropSource(TComponent* owner);
 
     TDragTypes Dragtypes() const { return FDragtypes; }

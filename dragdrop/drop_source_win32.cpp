@@ -7,10 +7,10 @@
 #include <shlobj.h>
 
 #include "dragdrop/enum_format_etc.h"
-#include "dragdrop/global_memory.h"
 #include "toolkit/class_registry.h"
 #include "toolkit/form_description.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/win_handle.h"
 
 namespace kv {
 
@@ -142,9 +142,7 @@ DragOutcome DragOutcomeOf(HRESULT result, DWORD effect, DWORD allowed) {
     }
 }
 
-TDropSource::TDropSource(TComponent* owner) : TInterfacedComponent(owner) {
-    AddRef();
-}
+TDropSource::TDropSource(TComponent* owner) : TInterfacedComponent(owner) {}
 
 std::span<const TInterfacedComponent::TEntry> TDropSource::InterfaceTable() const {
     return kInterfaces;
@@ -197,14 +195,13 @@ HRESULT STDMETHODCALLTYPE TDropSource::QueryContinueDrag(BOOL escapePressed, DWO
         type = dtLink;
     bool continueDrop = type.has_value();
     if (type && FDragtypes.Contains(*type)) {
-        if (auto handler = OnDrop) {
-            // Nothing may be thrown through the system's drag loop: a
-            // failing handler cancels the drop.
-            try {
+        // Nothing may be thrown through the system's drag loop, not even by
+        // the copy of the handler: a failing handler cancels the drop.
+        try {
+            if (const TDropEvent handler = OnDrop)
                 handler(this, *type, continueDrop);
-            } catch (...) {
-                continueDrop = false;
-            }
+        } catch (...) {
+            continueDrop = false;
         }
     }
     return continueDrop ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
@@ -213,12 +210,11 @@ HRESULT STDMETHODCALLTYPE TDropSource::QueryContinueDrag(BOOL escapePressed, DWO
 HRESULT STDMETHODCALLTYPE TDropSource::GiveFeedback(DWORD effect) {
     FLastEffect = effect;
     bool useDefaultCursors = true;
-    if (auto handler = OnFeedback) {
-        try {
+    try {
+        if (const TFeedbackEvent handler = OnFeedback)
             handler(this, static_cast<std::int32_t>(effect), useDefaultCursors);
-        } catch (...) {
-            useDefaultCursors = true;
-        }
+    } catch (...) {
+        useDefaultCursors = true;
     }
     return useDefaultCursors ? DRAGDROP_S_USEDEFAULTCURSORS : S_OK;
 }
@@ -263,7 +259,8 @@ HRESULT STDMETHODCALLTYPE TDropSource::EnumFormatEtc(DWORD direction, IEnumFORMA
     *out = nullptr;
     switch (direction) {
     case DATADIR_GET:
-        *out = new (std::nothrow) TEnumFormatEtc(FFormats.data(), FFormatCount, 0);
+        *out = new (std::nothrow)
+            TEnumFormatEtc(static_cast<IDataObject*>(this), FFormats.data(), FFormatCount, 0);
         return *out ? S_OK : E_OUTOFMEMORY;
     case DATADIR_SET:
         return E_NOTIMPL;

@@ -1,5 +1,6 @@
 // An enumerator over a drag source's format table (IEnumFORMATETC). It refers
-// to the table, not a copy: the drag source outlives every enumerator.
+// to the table, not a copy, and holds a reference on the object that has the
+// table, which therefore outlives every enumerator.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +11,8 @@ namespace kv {
 
 class TEnumFormatEtc final : public IEnumFORMATETC {
 public:
-    // Starts with one reference, the caller's.
-    TEnumFormatEtc(const FORMATETC* formats, int count, int position);
+    // Starts with one reference, the caller's; `table` holds the formats.
+    TEnumFormatEtc(IUnknown* table, const FORMATETC* formats, int count, int position);
     TEnumFormatEtc(const TEnumFormatEtc&) = delete;
     TEnumFormatEtc& operator=(const TEnumFormatEtc&) = delete;
 
@@ -25,9 +26,10 @@ public:
     HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** clone) override;
 
 private:
-    ~TEnumFormatEtc() = default;
+    ~TEnumFormatEtc();
 
     LONG FRefCount = 1;
+    IUnknown* FTable;
     const FORMATETC* FFormats;
     int FCount;
     int FPosition;

@@ -27,8 +27,15 @@ FORMATETC CopyOfRow(const FORMATETC& row) {
 
 } // namespace
 
-TEnumFormatEtc::TEnumFormatEtc(const FORMATETC* formats, int count, int position)
-    : FFormats(formats), FCount(count), FPosition(position) {}
+TEnumFormatEtc::TEnumFormatEtc(IUnknown* table, const FORMATETC* formats, int count,
+                               int position)
+    : FTable(table), FFormats(formats), FCount(count), FPosition(position) {
+    FTable->AddRef();
+}
+
+TEnumFormatEtc::~TEnumFormatEtc() {
+    FTable->Release();
+}
 
 HRESULT STDMETHODCALLTYPE TEnumFormatEtc::QueryInterface(REFIID iid, void** object) {
     return QueryInterfaceFromTable<TEnumFormatEtc>(this, kInterfaces, iid, object);
@@ -74,7 +81,7 @@ HRESULT STDMETHODCALLTYPE TEnumFormatEtc::Clone(IEnumFORMATETC** clone) {
     if (!clone)
         return E_POINTER;
     *clone = nullptr;
-    auto* copy = new (std::nothrow) TEnumFormatEtc(FFormats, FCount, FPosition);
+    auto* copy = new (std::nothrow) TEnumFormatEtc(FTable, FFormats, FCount, FPosition);
     if (!copy)
         return E_OUTOFMEMORY;
     *clone = copy;

@@ -38,6 +38,9 @@ HRESULT QueryInterfaceFromTable(T* self, std::span<const TInterfaceEntry<T>> tab
     return E_NOINTERFACE;
 }
 
+// It starts with one reference, its own, which Free (also its owner's) gives
+// up: the object lives until the last reference is released, also past its
+// owner's end, and is not deleted directly while others may hold it.
 class TInterfacedComponent : public TComponent, public IUnknown {
 public:
     explicit TInterfacedComponent(TComponent* owner) : TComponent(owner) {}
@@ -47,6 +50,8 @@ public:
     // Destroys the object when the count reaches zero.
     ULONG STDMETHODCALLTYPE Release() override;
 
+    void Free() override;
+
 protected:
     using TEntry = TInterfaceEntry<TInterfacedComponent>;
     // The interfaces of the class; a derived class that declares more lists
@@ -54,7 +59,8 @@ protected:
     virtual std::span<const TEntry> InterfaceTable() const;
 
 private:
-    LONG FRefCount = 0;
+    LONG FRefCount = 1;
+    bool FOwnReference = true;
 };
 
 } // namespace kv

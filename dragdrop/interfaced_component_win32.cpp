@@ -25,6 +25,14 @@ ULONG STDMETHODCALLTYPE TInterfacedComponent::Release() {
     return static_cast<ULONG>(count);
 }
 
+void TInterfacedComponent::Free() {
+    RemoveFromOwner();
+    if (FOwnReference) {
+        FOwnReference = false;
+        Release();
+    }
+}
+
 std::span<const TInterfacedComponent::TEntry> TInterfacedComponent::InterfaceTable() const {
     return kInterfaces;
 }

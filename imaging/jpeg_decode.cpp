@@ -48,6 +48,8 @@ public:
             jpeg_destroy_decompress(&Info); // what was made before the failure
             Fail(Error.Pub.msg_code);
         }
+        // Beyond it libjpeg asks for a backing store, which it has none of: an error.
+        Info.mem->max_memory_to_use = static_cast<long>(kMaxJPEGDecoderMemory);
     }
     ~TDecompressor() { jpeg_destroy_decompress(&Info); }
     TDecompressor(const TDecompressor&) = delete;

@@ -3,6 +3,7 @@
 // into the palette libjpeg quantised the colours to.
 #pragma once
 
+#include "imaging/picture_budget.h"
 #include "imaging/rn_gif_bitmap.h"
 
 #include <cstddef>
@@ -44,15 +45,25 @@ struct TJPEGPixels {
 };
 
 // The most output pixels decoded; a larger picture is refused before anything
-// is allocated for it (a few bytes of header can ask for any size).
-constexpr uint64_t kMaxJPEGPixels = 64ull * 1024 * 1024;
+// is allocated for it (a few bytes of header can ask for any size). libjpeg's
+// own memory is capped too, since a progressive picture keeps the
+// coefficients of its whole input, which may be 64 times the output.
+//
+// Against the picture budget (128 MiB): at most 32 MiB in libjpeg, while the
+// 24-bit output (12 MiB) and the DIB section of the scan shown last (12 MiB)
+// exist; once decoded, output, DIB section and GDI's stretching (4 bytes a
+// pixel): 56 MiB at the most.
+constexpr uint64_t kMaxJPEGPixels = 4ull * 1024 * 1024;
+constexpr uint64_t kMaxJPEGDecoderMemory = 32ull * 1024 * 1024;
+static_assert(kMaxJPEGDecoderMemory + (3 + 3) * kMaxJPEGPixels <= kPictureMemoryBudget / 2);
 
 // Receives the picture after each scan but the last in progressive display.
 using TJPEGScanDecoded = std::function<void(const TJPEGPixels&)>;
 
 // Decodes `size` bytes of JPEG data. A fatal libjpeg error raises
 // EInvalidGraphic "JPEG error #%d" with libjpeg's message code; so does a
-// picture larger than kMaxJPEGPixels (code JERR_IMAGE_TOO_BIG) or one in a
+// picture larger than kMaxJPEGPixels (code JERR_IMAGE_TOO_BIG), one that needs
+// more than kMaxJPEGDecoderMemory (JERR_NO_BACKING_STORE) or one in a
 // colour space other than RGB or grey scale (JERR_CONVERSION_NOTIMPL).
 TJPEGPixels DecodeJPEG(const uint8_t* data, size_t size, const TJPEGDecodeSettings& settings,
                        const TJPEGScanDecoded& onScan = {});

@@ -88,6 +88,7 @@ void TJPEGImage::Decode() const {
         pixels = DecodeJPEG(data->data(), data->size(), settings, [&](const TJPEGPixels& scan) {
             if (FGeneration != generation)
                 return;
+            FBitmap.reset(); // not two pictures' bitmaps at once
             FBitmap = ToBitmap(scan);
             const_cast<TJPEGImage*>(this)->Changed();
         });
@@ -98,8 +99,10 @@ void TJPEGImage::Decode() const {
         throw;
     }
     FDecoding = false;
-    if (FGeneration == generation)
+    if (FGeneration == generation) {
+        FBitmap.reset();
         FBitmap = ToBitmap(pixels);
+    }
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, const RECT& r) {

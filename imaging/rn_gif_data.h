@@ -4,6 +4,7 @@
 // extension blocks and one image, up to the trailer.
 #pragma once
 
+#include "imaging/picture_budget.h"
 #include "imaging/rn_gif_bitmap.h"
 #include "imaging/rn_gif_stream.h"
 #include "imaging/rn_list.h"
@@ -21,8 +22,14 @@ class TGIFData;
 // The largest frame read, in pixels, and the most pixels of all frames of one
 // GIF together: beyond them a frame is refused rather than allocated (a small
 // file can ask for any number of large frames).
-constexpr uint64_t kMaxFramePixels = 64ull * 1024 * 1024;
+//
+// Against the picture budget (128 MiB): a GIF at both caps holds 16 MiB of
+// indices for its frames; showing it adds, for the current frame, the
+// interlacing buffer while it is read, the 8-bit DIB section drawn and what
+// GDI takes to stretch it (at most 4 bytes a pixel): 40 MiB in all.
+constexpr uint64_t kMaxFramePixels = 4ull * 1024 * 1024;
 constexpr uint64_t kMaxTotalPixels = 4 * kMaxFramePixels;
+static_assert(kMaxTotalPixels + (1 + 1 + 4) * kMaxFramePixels <= kPictureMemoryBudget / 2);
 
 class TColorTable {
 public:

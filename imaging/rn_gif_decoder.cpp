@@ -154,7 +154,9 @@ void TDecoder::Run(uint8_t* out, uint64_t total) {
         bitCount -= width;
         return true;
     };
-    auto emit = [&](int code) {
+    // `definedNow`: the code is the entry defined for it just now, whose last
+    // byte is its own first.
+    auto emit = [&](int code, bool definedNow) {
         const uint8_t* const from = source[code];
         const size_t n = length[code];
         if (n <= 16 && pos + 16 <= total) {
@@ -164,7 +166,7 @@ void TDecoder::Run(uint8_t* out, uint64_t total) {
             std::memcpy(out + pos, chunk, 16);
             // The entry defined just now ends with its own first byte, which
             // the move could not see yet.
-            if (code == freeCode - 1)
+            if (definedNow)
                 out[pos + n - 1] = out[pos];
         } else if (pos + n + 16 <= total) {
             CopyLongString(out + pos, from, n);
@@ -205,7 +207,7 @@ void TDecoder::Run(uint8_t* out, uint64_t total) {
             afterClear = false;
             // Taken as a literal, and no entry is made; one beyond the defined
             // codes counts as 0.
-            emit(code >= freeCode ? 0 : code);
+            emit(code >= freeCode ? 0 : code, false);
 
             // The rest of the table, up to a clear or the end code.
             for (;;) {
@@ -222,16 +224,21 @@ void TDecoder::Run(uint8_t* out, uint64_t total) {
                         maxCode <<= 1;
                         ++width;
                     } else {
-                        // The table is full: the next code must be a clear code.
-                        emit(code);
-                        if (!next(code))
-                            return;
-                        if (code != FClearCode)
-                            fail(Exception("Code size overflow"));
+                        // The table is full. An encoder may defer the clear
+                        // code: 12-bit codes go on against the full table,
+                        // defining nothing, until a clear or the end code.
+                        emit(code, code == freeCode - 1);
+                        for (;;) {
+                            if (!next(code))
+                                return;
+                            if (static_cast<unsigned>(code - FClearCode) <= 1u)
+                                break;
+                            emit(code, false);
+                        }
                         break;
                     }
                 }
-                emit(code);
+                emit(code, code == freeCode - 1);
             }
             if (code == FEndCode)
                 return;

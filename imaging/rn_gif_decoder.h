@@ -1,6 +1,5 @@
 // The LZW decoder of GIF image data (variable code width, least significant
-// bit first) with one restriction: a full table must be followed at once by a
-// clear code.
+// bit first). A full table stays in use until a clear code (a deferred clear).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run-fuzz.sh SECONDS BUILDDIR: configures and builds the fuzz build in
 # BUILDDIR (clang, -DKAVORA_FUZZ=ON) when needed, then runs every fuzz target
-# for SECONDS seconds on a fresh copy of its seed corpus. Exits non-zero on a
+# for SECONDS seconds on a fresh corpus: the seeds kept in fuzz/gif/seeds and
+# those the generators make from the test encoder. Exits non-zero on a
 # finding; the input that caused it is kept in BUILDDIR/fuzz-findings.
 set -euo pipefail
 if [ $# -ne 2 ]; then
@@ -31,6 +32,8 @@ for target in fuzz_gif_reader fuzz_gif_lzw fuzz_play_data_file; do
   corpus=$build/fuzz-corpus/$target
   rm -rf "$corpus" && mkdir -p "$corpus"
   cp "$seeds/$target"/* "$corpus/"
+  kept=$root/fuzz/gif/seeds/$target
+  if [ -d "$kept" ]; then cp "$kept"/* "$corpus/"; fi
   echo "== $target: $seconds s"
   if ! "$build/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/$target-" "$corpus" \

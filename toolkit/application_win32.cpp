@@ -5,6 +5,7 @@
 #include "toolkit/program_icon.h"
 
 #include <shellapi.h>
+#include <shlwapi.h>
 
 #include <cassert>
 
@@ -46,6 +47,29 @@ std::string FileUrl(const std::string& path, const std::string& topic) {
         }
     }
     return url + "#" + topic;
+}
+
+// The program that opens web addresses, or "" when none is known.
+std::string WebBrowser() {
+    char path[MAX_PATH] = {};
+    DWORD size = sizeof path;
+    if (AssocQueryStringA(ASSOCF_NOTRUNCATE, ASSOCSTR_EXECUTABLE, "http", "open", path, &size) !=
+        S_OK)
+        return {};
+    return path;
+}
+
+// Opens the help page at the topic's anchor. The shell takes a file URL for
+// a file name and loses the anchor, so the browser gets the URL itself; with
+// no browser known, the shell opens the page at its top.
+bool OpenHelpPage(HWND owner, const std::string& page, const std::string& topic) {
+    const std::string browser = WebBrowser();
+    const std::string url = "\"" + FileUrl(page, topic) + "\"";
+    const HINSTANCE result =
+        browser.empty()
+            ? ShellExecuteA(owner, nullptr, page.c_str(), "", "", SW_SHOWNORMAL)
+            : ShellExecuteA(owner, nullptr, browser.c_str(), url.c_str(), "", SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 LRESULT CALLBACK ApplicationWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -143,12 +167,8 @@ bool TApplication::HelpJump(const std::string& topicId) {
     // any more: without one, the help page beside it opens in the browser.
     if (!IsFile(helpFile_)) {
         const std::string page = HelpPageOf(helpFile_);
-        if (IsFile(page)) {
-            const auto result = reinterpret_cast<INT_PTR>(
-                ShellExecuteA(OwnerWindow(*this), nullptr, FileUrl(page, topicId).c_str(), "",
-                              "", SW_SHOWNORMAL));
-            return result > 32;
-        }
+        if (IsFile(page))
+            return OpenHelpPage(OwnerWindow(*this), page, topicId);
     }
     helpUsed_ = true;
     const std::string macro = "JumpID(\"\",\"" + topicId + "\")";

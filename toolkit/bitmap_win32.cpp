@@ -162,6 +162,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     format_ = format;
     if (!Empty()) {
         const int bitCount = BitsPerPixel(format);
+        canvas_->FreeContext(); // lets go of the palette before it goes
         palette_.Reset();
         Recreate(bmp::MakeInfo(Width(), Height(), bitCount, DefaultColorTable(bitCount)), nullptr);
     }
@@ -257,6 +258,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
         return;
     }
     bmp::File file = bmp::Parse(bytes);
+    canvas_->FreeContext(); // lets go of the palette before it goes
     palette_.Reset();
     if (file.layout.compression == bmp::kRle8 || file.layout.compression == bmp::kRle4) {
         // GDI expands the runs into an uncompressed DIB of the same table.

@@ -1,28 +1,23 @@
 #include "toolkit/clipboard.h"
 
+#include "toolkit/win_handle.h"
+
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace kv {
 
 namespace {
 
-struct GlobalFreer {
-    void operator()(void* memory) const { GlobalFree(memory); }
-};
-// Global memory until SetClipboardData takes it over.
-using OwnedGlobal = std::unique_ptr<void, GlobalFreer>;
-
-OwnedGlobal GlobalCopy(const void* bytes, size_t size) {
-    OwnedGlobal memory(GlobalAlloc(GMEM_MOVEABLE, size));
+// Global memory holding the bytes, until SetClipboardData takes it over.
+TGlobalMemory GlobalCopy(const void* bytes, size_t size) {
+    TGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, size));
     if (!memory)
         return memory;
-    void* target = GlobalLock(memory.get());
-    if (!target)
-        return nullptr;
-    std::memcpy(target, bytes, size);
-    GlobalUnlock(memory.get());
+    TGlobalLock lock(memory.Get());
+    if (!lock)
+        return {};
+    std::memcpy(lock.Data(), bytes, size);
     return memory;
 }
 
@@ -45,10 +40,10 @@ private:
 bool Put(UINT format, const void* bytes, size_t size) {
     if (!format)
         return false;
-    OwnedGlobal memory = GlobalCopy(bytes, size);
-    if (!memory || !SetClipboardData(format, memory.get()))
+    TGlobalMemory memory = GlobalCopy(bytes, size);
+    if (!memory || !SetClipboardData(format, memory.Get()))
         return false;
-    memory.release(); // the clipboard owns it now
+    memory.Release(); // the clipboard owns it now
     return true;
 }
 

@@ -13,11 +13,16 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 TComponent::~TComponent() {
     // Owned components go last-created first, each unlinking itself.
     while (!components_.empty())
-        delete components_.back();
-    if (owner_) {
-        auto& siblings = owner_->components_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
+        components_.back()->Free();
+    RemoveFromOwner();
+}
+
+void TComponent::RemoveFromOwner() {
+    if (!owner_)
+        return;
+    auto& siblings = owner_->components_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    owner_ = nullptr;
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {

@@ -54,14 +54,16 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::BoundsChanged(const RECT& old) {
     if (!parent_)
         return;
-    if (parent_->HandleAllocated()) {
+    if (parent_->alignLocks_)
+        parent_->childrenChanged_ = true;
+    else if (parent_->HandleAllocated()) {
         InvalidateRect(parent_->Handle(), &old, FALSE);
         Invalidate();
     }
     UpdateHintTool();
     if (align_ != alNone)
         parent_->Realign();
-    parent_->ControlsChanged();
+    parent_->ChildrenChanged();
 }
 
 bool TControl::Showing() const {
@@ -85,7 +87,7 @@ void TControl::VisibleChanged() {
     UpdateHintTool();
     if (align_ != alNone)
         parent_->Realign();
-    parent_->ControlsChanged();
+    parent_->ChildrenChanged();
 }
 
 void TControl::SetEnabled(bool value) {
@@ -132,9 +134,12 @@ void TControl::SetCursor(TCursor value) {
     if (value == cursor_)
         return;
     cursor_ = value;
-    // Under the pointer the new cursor shows at once, not at the next move.
-    if (parent_ && parent_->HandleAllocated() && parent_->hover_ == this && value != crDefault)
-        ::SetCursor(CursorHandle(value));
+    // Under the pointer the new cursor shows at once, not at the next move;
+    // crDefault shows the parent's, or the arrow.
+    if (parent_ && parent_->HandleAllocated() && parent_->hover_ == this) {
+        const HCURSOR handle = CursorHandle(value != crDefault ? value : parent_->Cursor());
+        ::SetCursor(handle ? handle : LoadCursor(nullptr, IDC_ARROW));
+    }
 }
 
 void TControl::SetAlign(TAlign value) {
@@ -202,6 +207,10 @@ void TControl::BringToFront() {
 }
 
 void TControl::Invalidate() {
+    if (parent_ && parent_->alignLocks_) {
+        parent_->childrenChanged_ = true;
+        return;
+    }
     if (parent_ && parent_->HandleAllocated() && visible_) {
         const RECT r = BoundsRect();
         InvalidateRect(parent_->Handle(), &r, FALSE);
@@ -233,37 +242,43 @@ POINT TControl::ClientToScreen(POINT p) const {
     return parent_->ClientToScreen(POINT{p.x + left_, p.y + top_});
 }
 
+// Each event is raised through a copy of its handler: a handler that frees
+// the control frees the event's own function too.
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
+    if (const TMouseEvent handler = OnMouseDown)
+        handler(this, button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
+    if (const TMouseMoveEvent handler = OnMouseMove)
+        handler(this, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
+    if (const TMouseEvent handler = OnMouseUp)
+        handler(this, button, shift, x, y);
 }
 
 void TControl::Click() {
-    if (OnClick)
-        OnClick(this);
+    if (const TNotifyEvent handler = OnClick)
+        handler(this);
 }
 
 void TControl::DblClick() {
-    if (OnDblClick)
-        OnDblClick(this);
+    if (const TNotifyEvent handler = OnDblClick)
+        handler(this);
 }
 
 void TControl::HandleMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == mbLeft) {
-        if (shift.Contains(ssDouble))
+        if (shift.Contains(ssDouble)) {
+            const auto alive = Life();
             DblClick();
-        else
+            if (alive.expired())
+                return;
+        } else {
             clicked_ = true;
+        }
     }
     MouseDown(button, shift, x, y);
 }
@@ -272,8 +287,12 @@ void TControl::HandleMouseUp(TMouseButton button, TShiftState shift, int x, int 
     if (button == mbLeft && clicked_) {
         clicked_ = false;
         const RECT client = ClientRect();
-        if (x >= client.left && x < client.right && y >= client.top && y < client.bottom)
+        if (x >= client.left && x < client.right && y >= client.top && y < client.bottom) {
+            const auto alive = Life();
             Click();
+            if (alive.expired())
+                return;
+        }
     }
     MouseUp(button, shift, x, y);
 }

@@ -2,6 +2,7 @@
 // page, handed to the platform as they are.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,12 +12,39 @@ namespace kv {
 // reading fails.
 std::string ReadWholeFile(const std::string& path);
 
-// Creates the file or replaces it whole. The bytes go to a temporary file
-// beside the target, which is flushed to disk and then moved over the target,
-// so a failed or interrupted save never leaves a truncated file: the old file
-// stays whole and the temporary file is removed. Raises EFCreateError if the
-// temporary file cannot be created or cannot replace the target, EWriteError
-// if writing or flushing fails.
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+// A file that replaces `target` whole, once committed. The bytes go to a
+// temporary file beside the target, which Commit flushes to disk and moves
+// over the target, so a failed or interrupted save never leaves a truncated
+// file: until the move the old file stays whole, and the temporary file is
+// removed when the object goes without a commit.
+class TFileReplacement {
+public:
+    // Creates the temporary file; EFCreateError if it cannot.
+    explicit TFileReplacement(std::string target);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    // EWriteError when the bytes cannot be written.
+    void Write(std::string_view bytes);
+    // EWriteError if flushing fails, EFCreateError if the temporary file
+    // cannot replace the target.
+    void Commit();
+
+private:
+    bool CloseFile();
+
+    std::string target_;
+    std::string path_;
+    std::intptr_t file_; // the platform's handle or descriptor
+    bool committed_ = false;
+};
+
+// Creates the file or replaces it whole, through a TFileReplacement.
+inline void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+    TFileReplacement file(path);
+    file.Write(bytes);
+    file.Commit();
+}
 
 } // namespace kv

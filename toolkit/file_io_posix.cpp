@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,59 +31,7 @@ private:
     int fd_;
 };
 
-// The temporary file of a replacement: removed unless it was moved over the
-// target.
-class TemporaryFile {
-public:
-    TemporaryFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        fd_.Close();
-        if (!moved_)
-            ::unlink(path_.c_str());
-    }
-
-    int Fd() const { return fd_.Get(); }
-    bool Close() { return fd_.Close(); }
-    bool MoveTo(const std::string& target) {
-        moved_ = ::rename(path_.c_str(), target.c_str()) == 0;
-        return moved_;
-    }
-
-private:
-    std::string path_;
-    FileDescriptor fd_;
-    bool moved_ = false;
-};
-
 std::atomic<unsigned> g_temporaryCount{0};
-
-// A new file beside `target`, named after it, the process and a counter.
-TemporaryFile CreateTemporaryFile(const std::string& target) {
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string path = target + "." + std::to_string(::getpid()) + "-" +
-                           std::to_string(g_temporaryCount++) + ".tmp";
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return TemporaryFile(std::move(path), fd);
-        if (errno != EEXIST)
-            break;
-    }
-    throw EFCreateError::CannotCreate(target);
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw EWriteError();
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 } // namespace
 
@@ -105,17 +54,58 @@ std::string ReadWholeFile(const std::string& path) {
     }
 }
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-    TemporaryFile temporary = CreateTemporaryFile(path);
-    // A replaced file keeps its permissions.
-    struct stat old;
-    if (::stat(path.c_str(), &old) == 0)
-        (void)::fchmod(temporary.Fd(), old.st_mode & 07777);
-    WriteAll(temporary.Fd(), bytes);
-    if (::fsync(temporary.Fd()) != 0 || !temporary.Close())
+TFileReplacement::TFileReplacement(std::string target) : target_(std::move(target)), file_(-1) {
+    // Named after the target, the process and a counter; an existing name is
+    // skipped, never overwritten.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        path_ = target_ + "." + std::to_string(::getpid()) + "-" +
+                std::to_string(g_temporaryCount++) + ".tmp";
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file_ = fd;
+            // A replaced file keeps its permissions.
+            struct stat old;
+            if (::stat(target_.c_str(), &old) == 0)
+                (void)::fchmod(fd, old.st_mode & 07777);
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    throw EFCreateError::CannotCreate(target_);
+}
+
+TFileReplacement::~TFileReplacement() {
+    CloseFile();
+    if (!committed_)
+        ::unlink(path_.c_str());
+}
+
+bool TFileReplacement::CloseFile() {
+    const int fd = static_cast<int>(std::exchange(file_, -1));
+    return fd < 0 || ::close(fd) == 0;
+}
+
+void TFileReplacement::Write(std::string_view bytes) {
+    const int fd = static_cast<int>(file_);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw EWriteError();
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void TFileReplacement::Commit() {
+    const bool flushed = ::fsync(static_cast<int>(file_)) == 0;
+    if (!CloseFile() || !flushed)
         throw EWriteError();
-    if (!temporary.MoveTo(path))
-        throw EFCreateError::CannotCreate(path);
+    committed_ = ::rename(path_.c_str(), target_.c_str()) == 0;
+    if (!committed_)
+        throw EFCreateError::CannotCreate(target_);
 }
 
 } // namespace kv

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include <windows.h>
 
@@ -30,60 +31,10 @@ private:
     HANDLE handle_;
 };
 
-// The temporary file of a replacement: closed, then deleted unless it was
-// moved over the target (Windows cannot delete a file that is still open).
-class TemporaryFile {
-public:
-    TemporaryFile(std::string path, HANDLE handle) : path_(std::move(path)), handle_(handle) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        handle_.Close();
-        if (!moved_)
-            DeleteFileA(path_.c_str());
-    }
-
-    HANDLE Handle() const { return handle_.Get(); }
-    bool Close() { return handle_.Close(); }
-    bool MoveTo(const std::string& target) {
-        moved_ = MoveFileExA(path_.c_str(), target.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        return moved_;
-    }
-
-private:
-    std::string path_;
-    FileHandle handle_;
-    bool moved_ = false;
-};
-
 std::atomic<unsigned> g_temporaryCount{0};
 
-// A new file beside `target`, named after it, the process and a counter.
-TemporaryFile CreateTemporaryFile(const std::string& target) {
-    constexpr int kAttempts = 100;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string path = target + "." + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(g_temporaryCount++) + ".tmp";
-        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE)
-            return TemporaryFile(std::move(path), handle);
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    throw EFCreateError::CannotCreate(target);
-}
-
-void WriteAll(HANDLE handle, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-        DWORD written = 0;
-        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0)
-            throw EWriteError();
-        bytes.remove_prefix(written);
-    }
+HANDLE AsHandle(std::intptr_t file) {
+    return reinterpret_cast<HANDLE>(file);
 }
 
 } // namespace
@@ -105,13 +56,58 @@ std::string ReadWholeFile(const std::string& path) {
     }
 }
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-    TemporaryFile temporary = CreateTemporaryFile(path);
-    WriteAll(temporary.Handle(), bytes);
-    if (!FlushFileBuffers(temporary.Handle()) || !temporary.Close())
+TFileReplacement::TFileReplacement(std::string target)
+    : target_(std::move(target)), file_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+    // Named after the target, the process and a counter; an existing name is
+    // skipped, never overwritten.
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        path_ = target_ + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(g_temporaryCount++) + ".tmp";
+        const HANDLE handle = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file_ = reinterpret_cast<std::intptr_t>(handle);
+            return;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    throw EFCreateError::CannotCreate(target_);
+}
+
+TFileReplacement::~TFileReplacement() {
+    // Closed first: Windows cannot delete a file that is still open.
+    CloseFile();
+    if (!committed_)
+        DeleteFileA(path_.c_str());
+}
+
+bool TFileReplacement::CloseFile() {
+    const HANDLE handle =
+        AsHandle(std::exchange(file_, reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)));
+    return handle == INVALID_HANDLE_VALUE || CloseHandle(handle) != 0;
+}
+
+void TFileReplacement::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(AsHandle(file_), bytes.data(), chunk, &written, nullptr) || written == 0)
+            throw EWriteError();
+        bytes.remove_prefix(written);
+    }
+}
+
+void TFileReplacement::Commit() {
+    const bool flushed = FlushFileBuffers(AsHandle(file_)) != 0;
+    if (!CloseFile() || !flushed)
         throw EWriteError();
-    if (!temporary.MoveTo(path))
-        throw EFCreateError::CannotCreate(path);
+    committed_ = MoveFileExA(path_.c_str(), target_.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!committed_)
+        throw EFCreateError::CannotCreate(target_);
 }
 
 } // namespace kv

@@ -189,19 +189,20 @@ void TForm::ControlRemoved(TControl& control) {
         activeControl_ = nullptr;
 }
 
+// Events are raised through copies of their handlers, which may free the form.
 void TForm::DoCreate() {
-    if (OnCreate)
-        OnCreate(this);
+    if (const TNotifyEvent handler = OnCreate)
+        handler(this);
 }
 
 void TForm::DoDestroy() {
-    if (OnDestroy)
-        OnDestroy(this);
+    if (const TNotifyEvent handler = OnDestroy)
+        handler(this);
 }
 
 void TForm::DoShow() {
-    if (OnShow)
-        OnShow(this);
+    if (const TNotifyEvent handler = OnShow)
+        handler(this);
 }
 
 void TForm::Show() {
@@ -230,11 +231,14 @@ void TForm::VisibleChanged() {
         return;
     }
     HandleNeeded();
+    const auto alive = Life();
     try {
         DoShow();
     } catch (...) {
         HandleException();
     }
+    if (alive.expired())
+        return;
     PlaceOnScreen();
     ShowWindow(Handle(), SW_SHOW);
     if (!activeControl_) {
@@ -245,8 +249,8 @@ void TForm::VisibleChanged() {
 
 bool TForm::CloseQuery() {
     bool canClose = true;
-    if (OnCloseQuery)
-        OnCloseQuery(this, canClose);
+    if (const TCloseQueryEvent handler = OnCloseQuery)
+        handler(this, canClose);
     return canClose;
 }
 
@@ -255,12 +259,13 @@ void TForm::Close() {
         modalResult_ = mrCancel;
         return;
     }
-    if (!CloseQuery())
+    const auto alive = Life();
+    if (!CloseQuery() || alive.expired())
         return;
     TCloseAction action = caHide;
-    if (OnClose)
-        OnClose(this, action);
-    if (action == caNone)
+    if (const TCloseEvent handler = OnClose)
+        handler(this, action);
+    if (action == caNone || alive.expired())
         return;
     if (TApplication* app = ApplicationInstance(); app && app->MainForm() == this)
         app->Terminate();

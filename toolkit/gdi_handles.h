@@ -2,6 +2,8 @@
 // selection, when it goes out of scope, on every path. They move, never copy.
 #pragma once
 
+#include "toolkit/win_handle.h"
+
 #include <utility>
 
 #include <windows.h>
@@ -9,34 +11,10 @@
 namespace kv::gdi {
 
 // Pens, brushes, fonts, bitmaps, palettes and regions: DeleteObject.
-template <class H> class Object {
-public:
-    Object() = default;
-    explicit Object(H handle) : handle_(handle) {}
-    ~Object() { Reset(); }
-    Object(Object&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    Object& operator=(Object&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
-
-    H Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void Reset(H handle = nullptr) {
-        if (handle_)
-            DeleteObject(handle_);
-        handle_ = handle;
-    }
-    H Release() { return std::exchange(handle_, nullptr); }
-
-private:
-    H handle_ = nullptr;
+struct DeleteGdiObject {
+    void operator()(HGDIOBJ handle) const { DeleteObject(handle); }
 };
+template <class H> using Object = TWinHandle<H, DeleteGdiObject>;
 
 using Pen = Object<HPEN>;
 using Brush = Object<HBRUSH>;

@@ -7,6 +7,7 @@
 #include "toolkit/graphics_types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <windows.h>
@@ -72,7 +73,7 @@ public:
     HFONT Handle();
 
 protected:
-    void FreeHandle() override { handle_.Reset(); }
+    void FreeHandle() override { handle_.reset(); }
 
 private:
     std::string name_ = "MS Sans Serif";
@@ -81,7 +82,8 @@ private:
     TFontStyles style_;
     TColor color_ = clWindowText;
     int charset_ = DEFAULT_CHARSET;
-    gdi::Font handle_;
+    // Shared by every font of the same settings (SharedFont).
+    std::shared_ptr<gdi::Font> handle_;
 };
 
 class TPen : public TGraphicsObject {

@@ -4,6 +4,9 @@
 #include "toolkit/errors.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace kv {
 
@@ -11,6 +14,27 @@ namespace {
 
 [[noreturn]] void OutOfResources() {
     throw Exception("Out of system resources");
+}
+
+// One font handle for every TFont of the same settings, freed with the last
+// of them: a window's labels all use one, and making a font is what costs.
+// Fonts live in the user-interface thread only.
+std::shared_ptr<gdi::Font> SharedFont(const LOGFONTA& lf) {
+    using Key = std::string;
+    static std::map<Key, std::weak_ptr<gdi::Font>> fonts;
+    const Key key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        if (auto font = it->second.lock())
+            return font;
+    }
+    auto font = std::make_shared<gdi::Font>(CreateFontIndirectA(&lf));
+    if (!*font)
+        OutOfResources();
+    // Settings of fonts that are gone are dropped now and then.
+    if (fonts.size() > 64)
+        std::erase_if(fonts, [](const auto& entry) { return entry.second.expired(); });
+    fonts[key] = font;
+    return font;
 }
 
 } // namespace
@@ -115,11 +139,9 @@ HFONT TFont::Handle() {
         lf.lfQuality = DEFAULT_QUALITY;
         lf.lfPitchAndFamily = DEFAULT_PITCH;
         std::strncpy(lf.lfFaceName, name_.c_str(), LF_FACESIZE - 1);
-        handle_.Reset(CreateFontIndirectA(&lf));
-        if (!handle_)
-            OutOfResources();
+        handle_ = SharedFont(lf);
     }
-    return handle_.Get();
+    return handle_->Get();
 }
 
 void TPen::SetColor(TColor color) {

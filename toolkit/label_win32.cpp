@@ -70,10 +70,12 @@ void TLabel::AdjustBounds() {
         return;
     // An empty label keeps the height of a line.
     const std::string text = Text().empty() ? std::string(1, ' ') : Text();
-    gdi::WindowDC screen(nullptr);
-    gdi::Select font(screen.Get(), Font().Handle());
+    // A memory DC measures as the screen does; made once, as the screen's
+    // own DC costs a round trip to the window system for each label.
+    static const gdi::MemoryDC measure(nullptr);
+    gdi::Select font(measure.Get(), Font().Handle());
     RECT r = {0, 0, wordWrap_ ? Width() : 0, 0};
-    DrawTextA(screen.Get(), text.c_str(), static_cast<int>(text.size()), &r,
+    DrawTextA(measure.Get(), text.c_str(), static_cast<int>(text.size()), &r,
               (TextFlags() & ~static_cast<UINT>(DT_RIGHT | DT_CENTER)) | DT_CALCRECT);
     int left = Left();
     if (alignment_ == taRightJustify)

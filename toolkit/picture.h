@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace kv {
 
@@ -28,7 +27,6 @@ void RegisterFileFormat(const std::string& extension, const std::string& descrip
                         TGraphicFactory create);
 // The class registered for the extension, compared without regard to case; null if none.
 const TFileFormat* FindFileFormat(const std::string& extension);
-std::vector<TFileFormat> FileFormats();
 
 // For a graphic class's own file: registers it when the program starts.
 struct TFileFormatRegistration {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace kv {
 
@@ -52,10 +53,6 @@ const TFileFormat* FindFileFormat(const std::string& extension) {
         if (f.extension == ext)
             return &f;
     return nullptr;
-}
-
-std::vector<TFileFormat> FileFormats() {
-    return Formats();
 }
 
 TPicture::~TPicture() {

@@ -13,7 +13,8 @@ namespace kv {
 
 // Calls its function every `intervalMs` milliseconds until it is destroyed.
 // The function may destroy or replace the timer from inside its own tick.
-// Exceptions from it are shown by the standard exception display.
+// Exceptions from it are shown by the standard exception display. The timer
+// does not tick again before its function and the display have returned.
 class TIntervalTimer {
 public:
     TIntervalTimer(int intervalMs, std::function<void()> onTick);
@@ -27,6 +28,7 @@ public:
 private:
     std::uintptr_t id_;
     std::function<void()> onTick_;
+    bool running_ = false;
 };
 
 // The timer component: OnTimer every Interval milliseconds while Enabled.

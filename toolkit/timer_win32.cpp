@@ -72,15 +72,20 @@ TIntervalTimer::~TIntervalTimer() {
 
 void TIntervalTimer::Tick(std::uintptr_t id) {
     auto it = g_timers.find(id);
-    if (it == g_timers.end())
+    // While its function or the display of its error runs (a message box runs
+    // the messages, ticks included), the timer does not tick again.
+    if (it == g_timers.end() || it->second->running_)
         return;
-    // A copy: the function may free the timer that holds it.
-    const std::function<void()> onTick = it->second->onTick_;
+    it->second->running_ = true;
     try {
+        // A copy: the function may free the timer that holds it.
+        const std::function<void()> onTick = it->second->onTick_;
         onTick();
     } catch (...) {
         HandleException();
     }
+    if (auto again = g_timers.find(id); again != g_timers.end())
+        again->second->running_ = false;
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {

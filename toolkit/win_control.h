@@ -37,6 +37,11 @@ public:
     virtual RECT AlignRect() const { return ClientRect(); }
     // Lays out the aligned children again.
     void Realign();
+    // While held, the children's layout, scroll bars and painting wait, to
+    // be done once by the last EnableAlign: for many children coming, going
+    // or moving at once.
+    void DisableAlign() { ++alignLocks_; }
+    void EnableAlign();
 
     // Keyboard focus and the tab order among the parent's children.
     int TabOrder() const { return tabOrder_; }
@@ -121,6 +126,8 @@ private:
     void SetHover(TControl* control);
     bool SetCursorFor(LPARAM lp);
     void ForgetControl(TControl* control);
+    // ControlsChanged, or later when the alignment is held.
+    void ChildrenChanged();
     void CollectTabOrder(std::vector<TWinControl*>& list) const;
 
     HWND handle_ = nullptr;
@@ -130,6 +137,8 @@ private:
     TControl* hover_ = nullptr;          // the control under the pointer
     bool trackingLeave_ = false;
     bool aligning_ = false;
+    int alignLocks_ = 0;
+    bool childrenChanged_ = false; // while held: a child changed
     bool destroying_ = false;
     int tabOrder_ = -1;
     bool tabStop_ = false;

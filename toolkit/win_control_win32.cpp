@@ -147,7 +147,7 @@ void TWinControl::InsertControl(TControl* control) {
     if (control->Align() != alNone)
         Realign();
     control->Invalidate();
-    ControlsChanged();
+    ChildrenChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -158,7 +158,7 @@ void TWinControl::RemoveControl(TControl* control) {
         return;
     if (control->Align() != alNone)
         Realign();
-    ControlsChanged();
+    ChildrenChanged();
 }
 
 void TWinControl::ForgetControl(TControl* control) {
@@ -186,7 +186,28 @@ void TWinControl::BringControlToFront(TControl* control) {
 void TWinControl::Realign() {
     if (Loading() || aligning_ || destroying_)
         return;
+    if (alignLocks_) {
+        childrenChanged_ = true;
+        return;
+    }
     AlignControls();
+}
+
+void TWinControl::EnableAlign() {
+    if (--alignLocks_ > 0 || !childrenChanged_)
+        return;
+    childrenChanged_ = false;
+    Realign();
+    ControlsChanged();
+    if (HandleAllocated())
+        InvalidateRect(handle_, nullptr, FALSE);
+}
+
+void TWinControl::ChildrenChanged() {
+    if (alignLocks_)
+        childrenChanged_ = true;
+    else
+        ControlsChanged();
 }
 
 void TWinControl::AlignControls() {
@@ -304,7 +325,7 @@ void TWinControl::BoundsChanged(const RECT& old) {
     if (Parent()) {
         if (Align() != alNone)
             Parent()->Realign();
-        Parent()->ControlsChanged();
+        Parent()->ChildrenChanged();
     }
 }
 

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "toolkit/component.h"
@@ -73,7 +72,8 @@ public:
     // Starts a transfer of URL into FileName; ignored while one runs. With
     // WaitThread it returns when the transfer has ended and its event has run.
     void GetFile();
-    // Makes a running transfer stop at its next checkpoint and fail.
+    // Makes a running transfer stop at its next checkpoint and fail; one
+    // whose body has already replaced the file ends in OnDoneFile.
     void Abort();
     bool Busy() const { return FThread != nullptr; }
 
@@ -86,8 +86,6 @@ private:
     THTTPGetSettings FSettings;
     bool FWaitThread = false;
     THTTPGetThread* FThread = nullptr; // the running worker; it frees itself
-    // Cleared by the destructor: code that runs handlers checks it afterwards.
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The worker of one transfer. It starts at once, works on its own copies of
@@ -99,8 +97,10 @@ public:
     const std::string& FileName() const { return FSettings.FileName; }
     // The size reported to OnDoneFile.
     std::int32_t FileSize() const { return FFileSize; }
+    // Whether the body replaced the file.
     bool Succeeded() const { return FResult; }
-    // Abort: stop at the next checkpoint, and fail.
+    // Abort: stop at the next checkpoint, and fail unless the body has
+    // already replaced the file.
     void Stop();
     // Called by a component that goes away: its progress and end
     // notifications are no longer delivered (user-interface thread only).

@@ -7,33 +7,22 @@
 #include <wininet.h>
 
 #include "toolkit/class_registry.h"
+#include "toolkit/file_io.h"
 #include "toolkit/form_description.h"
 #include "toolkit/form_loader.h"
-#include "web/download_file_win32.h"
+#include "toolkit/win_handle.h"
 #include "web/http_transfer.h"
 
 namespace kv {
 
 namespace {
 
-// An open WinInet handle, closed when it goes out of scope. Declared in the
-// order request after connection after session, they close request first.
-class TInternetHandle {
-public:
-    explicit TInternetHandle(HINTERNET handle) : FHandle(handle) {}
-    ~TInternetHandle() {
-        if (FHandle)
-            InternetCloseHandle(FHandle);
-    }
-    TInternetHandle(const TInternetHandle&) = delete;
-    TInternetHandle& operator=(const TInternetHandle&) = delete;
-
-    HINTERNET Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-
-private:
-    HINTERNET FHandle;
+// Declared in the order request after connection after session, they close
+// request first.
+struct TInternetClose {
+    void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
 };
+using TInternetHandle = TWinHandle<HINTERNET, TInternetClose>;
 
 // Not 1024: the chunk size is part of what OnProgress reports.
 constexpr DWORD kChunkSize = 1025;
@@ -50,7 +39,6 @@ void RegisterHTTPGet() {
 THTTPGet::THTTPGet(TComponent* owner) : TComponent(owner) {}
 
 THTTPGet::~THTTPGet() {
-    *FAlive = false;
     if (FThread) {
         FThread->Stop();
         FThread->Detach();
@@ -108,20 +96,21 @@ void THTTPGet::Abort() {
 }
 
 void THTTPGet::ThreadDone() {
-    const std::shared_ptr<bool> alive = FAlive;
+    const auto alive = Life();
     THTTPGetThread* const worker = FThread;
     // Busy until the events have run, so a GetFile from inside them is
     // dropped; idle afterwards on every path, unless a handler freed us.
     struct Idle {
         THTTPGet* self;
-        const std::shared_ptr<bool>& alive;
+        const std::weak_ptr<const void>& alive;
         ~Idle() {
-            if (*alive)
+            if (!alive.expired())
                 self->FThread = nullptr;
         }
     } idle{this, alive};
-    // An Abort that came before this notification always ends in OnError.
-    if (worker->Succeeded() && !worker->Terminated()) {
+    // The outcome tells what happened to the file: replaced is done, also
+    // when an Abort came after that; untouched is an error.
+    if (worker->Succeeded()) {
         if (auto handler = OnDoneFile)
             handler(this, worker->FileName(), worker->FileSize());
     } else if (auto handler = OnError) {
@@ -132,9 +121,9 @@ void THTTPGet::ThreadDone() {
 void THTTPGet::PumpUntilDone() {
     // Waiting for the next message rather than spinning: the worker's
     // synchronised calls arrive as messages.
-    const std::shared_ptr<bool> alive = FAlive;
+    const auto alive = Life();
     std::optional<WPARAM> quit;
-    while (*alive && FThread) {
+    while (!alive.expired() && FThread) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
@@ -144,7 +133,7 @@ void THTTPGet::PumpUntilDone() {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        if (*alive && FThread)
+        if (!alive.expired() && FThread)
             MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     if (quit)
@@ -160,7 +149,6 @@ THTTPGetThread::THTTPGetThread(const THTTPGetSettings& settings, TOnProgressEven
 
 void THTTPGetThread::Stop() {
     Terminate();
-    FResult = false;
 }
 
 void THTTPGetThread::Detach() {
@@ -233,7 +221,7 @@ bool THTTPGetThread::Transfer() {
     // The body goes to a temporary file that replaces FileName only when the
     // transfer succeeded: a failure keeps the previous file.
     FReaded = 0;
-    TDownloadFile file(FSettings.FileName);
+    TFileReplacement file(FSettings.FileName);
     char chunk[kChunkSize];
     bool readToEnd = false;
     for (;;) {
@@ -248,7 +236,7 @@ bool THTTPGetThread::Transfer() {
         }
         if (got > static_cast<DWORD>(std::numeric_limits<std::int32_t>::max() - FReaded))
             return false; // past what Readed can count
-        file.Write(chunk, got);
+        file.Write(std::string_view(chunk, got));
         FReaded += static_cast<std::int32_t>(got);
         if (FHasProgress)
             Progress();

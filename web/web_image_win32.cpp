@@ -6,30 +6,13 @@
 #include "toolkit/file_io.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/win_control.h"
+#include "toolkit/win_handle.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace kv {
 namespace {
-
-// A global memory block, freed unless a stream took it over.
-class TGlobalBlock {
-public:
-    explicit TGlobalBlock(size_t size) : handle_(GlobalAlloc(GMEM_MOVEABLE, size)) {}
-    ~TGlobalBlock() {
-        if (handle_)
-            GlobalFree(handle_);
-    }
-    TGlobalBlock(const TGlobalBlock&) = delete;
-    TGlobalBlock& operator=(const TGlobalBlock&) = delete;
-
-    HGLOBAL Get() const { return handle_; }
-    HGLOBAL Release() { return std::exchange(handle_, nullptr); }
-
-private:
-    HGLOBAL handle_;
-};
 
 int HimetricToPixels(LONG himetric, int pixelsPerInch) {
     return MulDiv(himetric, pixelsPerInch, 2540);
@@ -51,15 +34,14 @@ void RegisterWebImage() {
 
 void TWebPicture::Decode() {
     const std::vector<uint8_t>& bytes = FBytes.Bytes();
-    TGlobalBlock block(bytes.size());
-    if (!block.Get())
+    TGlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+    if (!block)
         throw Exception("Could not allocate memory for image");
     if (!bytes.empty()) {
-        void* target = GlobalLock(block.Get());
+        const TGlobalLock target(block.Get());
         if (!target)
             throw Exception("Could not allocate memory for image");
-        std::memcpy(target, bytes.data(), bytes.size());
-        GlobalUnlock(block.Get());
+        std::memcpy(target.Data(), bytes.data(), bytes.size());
     }
 
     IStream* raw = nullptr;

@@ -97,14 +97,6 @@ public:
     // How many times the images were computed since the button was made.
     int RebuildCount() const { return rebuildCount_; }
 
-    // The button's own events, apart from the control's events of the same
-    // names, which it never raises.
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
-
     void SetBounds(int left, int top, int width, int height) override;
     void ChangeScale(int m, int d) override;
 
@@ -116,9 +108,14 @@ public:
     // data into the object, keeping the place of the ones it already has.
     void WriteProperties(FormObject& object);
 
+    // The control's events, raised for presses on the face only: a click is
+    // a left press and release on it, whatever the rectangle around it says.
+    // A handler may free the button (or its form).
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Click() override {}
+    void DblClick() override {}
 
 protected:
     void Paint() override;

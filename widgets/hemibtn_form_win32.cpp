@@ -84,16 +84,6 @@ bool THemisphereButton::ReadProperty(const FormProperty& p, TFormReader& reader)
         SetAllowAllUp(p.AsBool());
     else if (n == "GroupIndex")
         SetGroupIndex(p.AsInt());
-    else if (n == "OnClick")
-        OnClick = reader.Handler<TNotifyEvent>(p);
-    else if (n == "OnDblClick")
-        OnDblClick = reader.Handler<TNotifyEvent>(p);
-    else if (n == "OnMouseDown")
-        OnMouseDown = reader.Handler<TMouseEvent>(p);
-    else if (n == "OnMouseMove")
-        OnMouseMove = reader.Handler<TMouseMoveEvent>(p);
-    else if (n == "OnMouseUp")
-        OnMouseUp = reader.Handler<TMouseEvent>(p);
     else if (n == "GlyphValid")
         glyphValid_ = p.AsBool();
     else if (n == "ImageOut" || n == "ImageIn" || n == "ImageMask") {

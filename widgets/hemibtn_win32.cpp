@@ -206,30 +206,31 @@ bool THemisphereButton::HitTest(int x, int y) const {
 void THemisphereButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (!Enabled() || !HitTest(x, y))
         return;
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
-    if (button != mbLeft)
+    const auto alive = Life();
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (alive.expired() || button != mbLeft)
         return;
     pressing_ = true;
     downAtPress_ = down_;
     SetDown(true);
-    if (shift.Contains(ssDouble) && OnDblClick)
-        OnDblClick(this);
+    if (shift.Contains(ssDouble))
+        TGraphicControl::DblClick();
 }
 
 void THemisphereButton::MouseMove(TShiftState shift, int x, int y) {
     if (pressing_ && !downAtPress_)
         SetDown(HitTest(x, y));
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
+    TGraphicControl::MouseMove(shift, x, y);
 }
 
 void THemisphereButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (pressing_) {
         pressing_ = false;
         if (HitTest(x, y)) {
-            if (OnClick)
-                OnClick(this); // still drawn pressed meanwhile
+            const auto alive = Life();
+            TGraphicControl::Click(); // still drawn pressed meanwhile
+            if (alive.expired())
+                return;
             if (groupIndex_ == 0) {
                 SetDown(false);
             } else if (allowAllUp_ || !downAtPress_) {
@@ -241,8 +242,7 @@ void THemisphereButton::MouseUp(TMouseButton button, TShiftState shift, int x, i
             }
         }
     }
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
+    TGraphicControl::MouseUp(button, shift, x, y);
 }
 
 void RegisterHemisphereButton() {

@@ -7,6 +7,7 @@
 #include <commdlg.h>
 #include <ole2.h>
 #include <shellapi.h>
+#include <shlwapi.h>
 #include <wininet.h>
 
 namespace {
@@ -16,7 +17,7 @@ const void* volatile g_imports[] = {
     reinterpret_cast<const void*>(&GetOpenFileNameA), reinterpret_cast<const void*>(&InitCommonControlsEx),
     reinterpret_cast<const void*>(&ShellExecuteA),    reinterpret_cast<const void*>(&OleInitialize),
     reinterpret_cast<const void*>(&SysAllocString),   reinterpret_cast<const void*>(&InternetOpenA),
-    reinterpret_cast<const void*>(&GetStockObject),
+    reinterpret_cast<const void*>(&GetStockObject),   reinterpret_cast<const void*>(&PathFileExistsA),
 };
 
 LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
         {"four-noise", 2, 20, 10, false, 4, true, {}},
         {"sixteen-interlaced", 4, 13, 9, true, 16, true, {}},
         {"full-table", 8, 100, 60, false, 256, true, {}},
-        {"deferred-clear", 8, 100, 60, false, 256, true, {true, FullTable::Deferred}},
+        {"deferred-clear", 8, 250, 100, false, 256, true, {true, FullTable::Deferred}},
+        {"deferred-then-clear", 4, 250, 200, true, 16, true, {true, FullTable::DeferredThenClear}},
         {"no-clear", 3, 9, 9, false, 8, false, {false, FullTable::Clear}},
         {"code-size-9", 9, 30, 4, false, 256, true, {}},
     };

@@ -13,8 +13,11 @@
 #include <wrl/client.h>
 
 #include "dragdrop/enum_format_etc.h"
+#include "tests/support/kept_when_freed.h"
+#include "tests/support/wait_for.h"
 #include "toolkit/form_description.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/timer.h"
 
 namespace kv {
 namespace {
@@ -43,11 +46,17 @@ ULONG RefCount(IUnknown* object) {
     return object->Release();
 }
 
+// Components are freed with Free, which a COM object answers by giving up its
+// own reference.
+struct TFree {
+    void operator()(TComponent* component) const { component->Free(); }
+};
+
 class DropSourceTest : public ::testing::Test {
 protected:
     DropSourceTest() { source->SetText(kText); }
 
-    std::unique_ptr<TDropTextSource> source = std::make_unique<TDropTextSource>(nullptr);
+    std::unique_ptr<TDropTextSource, TFree> source{new TDropTextSource(nullptr)};
     IDataObject* data = source.get();
 };
 
@@ -234,13 +243,14 @@ TEST_F(DropSourceTest, InterfacesAndReferenceCounts) {
         EXPECT_EQ(wrong.Get(), nullptr);
         EXPECT_EQ(data->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 
-        // Enumerators hold no reference on the source and go at their last
-        // Release.
+        // Each enumerator holds a reference on the source whose table it
+        // walks, and goes at its last Release.
         IEnumFORMATETC* e = nullptr;
         ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &e), S_OK);
         EXPECT_EQ(RefCount(e), 1u);
         IEnumFORMATETC* clone = nullptr;
         ASSERT_EQ(e->Clone(&clone), S_OK);
+        EXPECT_EQ(RefCount(data), start + 6);
         ComPtr<IUnknown> enumUnknown;
         ComPtr<IDataObject> notData;
         EXPECT_EQ(clone->QueryInterface(IID_PPV_ARGS(&enumUnknown)), S_OK);
@@ -341,10 +351,120 @@ TEST(DropSource, OutcomeOfTheDragLoop) {
             << std::hex << c.result << " " << c.effect << " " << c.allowed;
 }
 
+// A drop target in this process that keeps the data object it was given, as
+// file managers that read the contents later do.
+class TKeepingTarget final : public IDropTarget {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IDropTarget)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IDropTarget*>(this);
+        return S_OK;
+    }
+    // Lives as long as the test that made it.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+        over = true;
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override {
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override {
+        over = false;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+        kept = data;
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+
+    bool over = false;
+    ComPtr<IDataObject> kept;
+};
+
+void SendMouse(DWORD flags, int x = 0, int y = 0) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.dx = MulDiv(x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    SendInput(1, &input, sizeof input);
+}
+
+std::string Read(IDataObject* data, FORMATETC format) {
+    STGMEDIUM medium = {};
+    EXPECT_EQ(data->GetData(&format, &medium), S_OK);
+    return medium.hGlobal ? TakeBytes(medium) : std::string();
+}
+
 class TRoot : public TComponent {
 public:
     using TComponent::TComponent;
 };
+
+// A real drag into a target that keeps the data object: it reads the data
+// after the drag and after the component's owner freed it; the object goes
+// with the target's last reference.
+TEST(DropSource, DataObjectOutlivesItsComponentWhileATargetHoldsIt) {
+    using TKeptSource = test::TKeptWhenFreed<TDropTextSource>;
+    TKeepingTarget target;
+    // SS_NOTIFY: a static window is otherwise transparent to the pointer.
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "drop here",
+                                  WS_POPUP | WS_VISIBLE | SS_NOTIFY, 100, 100, 200, 200, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(RegisterDragDrop(window, &target), S_OK);
+    auto* owner = new TRoot(nullptr);
+    auto* source = new TKeptSource(owner);
+    source->SetText(kText);
+
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 200, 200);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    // The drag loop reads the thread's key state: the press must have arrived.
+    EXPECT_TRUE(test::WaitFor([] { return GetKeyState(VK_LBUTTON) < 0; }));
+    // In the drag loop: moves over the target until it takes the drag, then the release.
+    int step = 0;
+    bool released = false;
+    TIntervalTimer driver(20, [&] {
+        if (released)
+            return;
+        if (!target.over) {
+            SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, 200 + (++step % 2), 200);
+            return;
+        }
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        released = true;
+    });
+    EXPECT_EQ(source->RunDrag(), doCopied);
+    RevokeDragDrop(window);
+    DestroyWindow(window);
+    ASSERT_NE(target.kept.Get(), nullptr);
+
+    const std::string textBytes = kText + '\0';
+    ComPtr<IEnumFORMATETC> formats;
+    ASSERT_EQ(target.kept->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    EXPECT_EQ(Read(target.kept.Get(), Format(CF_TEXT)), textBytes);
+    delete owner;
+    EXPECT_FALSE(TKeptSource::FreedAndUntouched(source));
+    EXPECT_EQ(Read(target.kept.Get(), Format(CF_TEXT)), textBytes);
+    EXPECT_EQ(Read(target.kept.Get(), Format(FileContentsFormat(), DVASPECT_CONTENT,
+                                             TYMED_HGLOBAL, 0)),
+              textBytes);
+    target.kept.Reset();
+    // The enumerator still walks the table it was given, then lets go of the last reference.
+    EXPECT_EQ(Rest(formats.Get()).size(), 3u);
+    EXPECT_FALSE(TKeptSource::FreedAndUntouched(source));
+    formats.Reset();
+    EXPECT_TRUE(TKeptSource::FreedAndUntouched(source));
+}
 
 TEST(DropSource, ReadFromAFormDescription) {
     THandlerTable handlers;

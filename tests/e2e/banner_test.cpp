@@ -3,8 +3,11 @@
 // banner and no message.
 #include <gtest/gtest.h>
 
+#include "imaging/picture_budget.h"
 #include "tests/e2e/program.h"
 #include "tests/imaging/gif_writer.h"
+
+#include <iostream>
 
 namespace kv::e2e {
 namespace {
@@ -105,6 +108,70 @@ TEST(Banner, MissingOrBrokenExpadGifLeavesTheBannerEmptyWithoutAMessage) {
         const POINT p = InBanner(main);
         EXPECT_TRUE(WaitFor([&] { return ScreenPixel(p) == GetSysColor(COLOR_BTNFACE); }))
             << "the banner shows " << std::hex << ScreenPixel(p);
+    }
+}
+
+// A few bytes that ask for frames of `width` x `height`, `count` of them,
+// interlaced (which takes a buffer more while reading): each frame's data is
+// the end code alone, so every pixel is index 0, drawn red.
+std::string FramesAsking(int width, int height, int count) {
+    test::GifBuilder gif;
+    gif.Header(width, height, {{220, 0, 0}, {0, 0, 230}});
+    for (int i = 0; i < count; ++i) {
+        test::ImageSpec frame;
+        frame.width = width;
+        frame.height = height;
+        frame.interlaced = true;
+        frame.codeSize = 2;
+        frame.lzw = {0x05};
+        gif.GraphicControl(10).Image(frame);
+    }
+    const std::vector<uint8_t>& bytes = gif.Trailer().Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A banner downloaded from the web may ask for any amount of memory in a
+// hundred bytes: what fits the caps is shown, the rest refused like any
+// invalid picture, without a message, and the program's memory grows by less
+// than the picture budget.
+TEST(Banner, CraftedBannerStaysWithinTheMemoryBudget) {
+    std::size_t baseline = 0;
+    {
+        Program kavora({{"expad.gif", AnimatedBanner()}});
+        HWND main = ShownMainWindow(kavora);
+        ASSERT_NE(main, nullptr);
+        const POINT p = InBanner(main);
+        ASSERT_TRUE(WaitFor([&] { return FrameOf(ScreenPixel(p)) >= 0; }));
+        baseline = kavora.PeakMemory();
+    }
+    const struct {
+        const char* what;
+        std::string gif;
+        bool shown;
+    } cases[] = {
+        // Four frames at the frame cap fill the cap of all frames; the fifth is refused.
+        {"frames at every cap", FramesAsking(2048, 2048, 5), true},
+        {"one frame beyond the cap", FramesAsking(65535, 65535, 1), false},
+        {"many frames beyond the caps", FramesAsking(8192, 8192, 40), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LT(c.gif.size(), 1000u);
+        Program kavora({{"expad.gif", c.gif}});
+        HWND main = ShownMainWindow(kavora);
+        ASSERT_NE(main, nullptr);
+        RoundTrip(main);
+        const POINT p = InBanner(main);
+        const COLORREF expected = c.shown ? RGB(220, 0, 0) : GetSysColor(COLOR_BTNFACE);
+        EXPECT_TRUE(WaitFor([&] { return ScreenPixel(p) == expected; }))
+            << "the banner shows " << std::hex << ScreenPixel(p);
+        RoundTrip(main);
+        EXPECT_EQ(kavora.FindWindowOfClass("#32770"), nullptr) << "a message box is up";
+        const std::size_t peak = kavora.PeakMemory();
+        std::cout << c.what << ": peak " << peak / 1024 << " KiB, with a small banner "
+                  << baseline / 1024 << " KiB\n";
+        EXPECT_LT(peak, baseline + kPictureMemoryBudget);
+        EXPECT_TRUE(IsWindow(main)) << "the program ended";
     }
 }
 

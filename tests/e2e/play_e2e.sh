@@ -26,9 +26,13 @@ export PATH=$work/bin:$PATH
 
 { cat /etc/hosts; echo "127.0.0.1 www.pelmora.hu"; } >"$work/hosts"
 here=$(cd "$(dirname "$0")" && pwd)
+# Wine's services that the test wakes (OLE's among them) outlive it: they get
+# a file for their output, not the pipe of whoever waits for this script.
 status=0
 unshare -m sh -c 'mount --bind "$0" /etc/hosts && exec "$@"' "$work/hosts" \
-    "$here/../web/with_http_server.sh" "$python" "$server" "$wine_run" "$@" || status=$?
+    "$here/../web/with_http_server.sh" "$python" "$server" "$wine_run" "$@" \
+    >"$work/output" 2>&1 </dev/null || status=$?
+grep -av 'FS volume label and serial are not available' "$work/output" || true
 
 for bmp in "$shots"/*.bmp; do
     [ -e "$bmp" ] || continue

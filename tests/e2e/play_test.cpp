@@ -10,6 +10,7 @@
 #include "tests/e2e/program.h"
 #include "tests/e2e/user.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -87,6 +88,7 @@ public:
     void Jatek() { ClickAt(DesignPoint(main_, 31, 24)); }
     void Ujra() { ClickAt(DesignPoint(main_, 95, 24)); }
     void Adatok() { ClickAt(DesignPoint(main_, 155, 24)); }
+    void Sugo() { ClickAt(DesignPoint(main_, 219, 24)); }
     void Kilep() { ClickAt(DesignPoint(main_, 279, 24)); }
     void Tovabb() { ClickAt(DesignPoint(main_, 32, 74)); }
     POINT FieldLabel() const { return DesignPoint(main_, 73 + 97 + 40, 49 + 1 + 15); }
@@ -103,28 +105,41 @@ public:
         return WaitFor([&] { return ClipboardText() == text; });
     }
 
-    // The list panel's links: cell i of the two columns, as laid out in the
-    // scroll box.
+    // The list panel's links, in the order they stand: row by row, left
+    // before right. A link is a block of rows with blue pixels, its
+    // underline the last of them.
     HWND ScrollBox() const {
         const std::vector<HWND> boxes = ChildWindows(main_, "TScrollBox");
         return boxes.empty() ? nullptr : boxes.front();
     }
-    RECT LinkCell(int i) const {
+    std::vector<POINT> Links() const {
         HWND box = ScrollBox();
+        if (!box || !IsWindowVisible(box))
+            return {};
         RECT client;
         GetClientRect(box, &client);
-        RECT outer;
-        GetWindowRect(box, &outer);
-        const int width = (outer.right - outer.left) / 2 - 15;
-        const int height = LinkHeight(box);
-        RECT cell = {10 + (i % 2) * width, 5 + (i / 2) * height, 10 + (i % 2 + 1) * width,
-                     5 + (i / 2 + 1) * height};
-        MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&cell), 2);
-        return cell;
+        MapWindowPoints(box, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        const int middle = (client.left + client.right) / 2;
+        const std::vector<int> left = Underlines({client.left, client.top, middle, client.bottom});
+        const std::vector<int> right = Underlines({middle, client.top, client.right, client.bottom});
+        std::vector<POINT> links;
+        for (size_t row = 0; row < left.size(); ++row) {
+            links.push_back({client.left + 14, left[row] - 4});
+            if (row < right.size())
+                links.push_back({middle + 14, right[row] - 4});
+        }
+        return links;
     }
-    void ClickLink(int i) {
-        const RECT cell = LinkCell(i);
-        ClickAt({cell.left + 4, (cell.top + cell.bottom) / 2});
+    bool LinksShown(size_t count) const {
+        if (WaitFor([&] { return Links().size() == count; }))
+            return true;
+        Screenshot("failed-links");
+        return false;
+    }
+    void ClickLink(size_t i) {
+        const std::vector<POINT> links = Links();
+        ASSERT_LT(i, links.size());
+        ClickAt(links[i]);
     }
 
     // Waits for the program's dialog box with this caption.
@@ -140,19 +155,20 @@ public:
     }
 
 private:
-    // One line of the scroll box's font: MS Sans Serif 13 at 120 pixels per
-    // inch, scaled to the screen.
-    static int LinkHeight(HWND box) {
-        HDC dc = GetDC(box);
-        HFONT font = CreateFontA(-MulDiv(13, GetDeviceCaps(dc, LOGPIXELSY), 120), 0, 0, 0,
-                                 FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
-        HGDIOBJ old = SelectObject(dc, font);
-        TEXTMETRICA tm;
-        GetTextMetricsA(dc, &tm);
-        SelectObject(dc, old);
-        DeleteObject(font);
-        ReleaseDC(box, dc);
-        return tm.tmHeight;
+    // The screen rows that end a block of rows with blue pixels.
+    static std::vector<int> Underlines(const RECT& r) {
+        const std::vector<COLORREF> pixels = ScreenPixels(r);
+        const int width = r.right - r.left;
+        std::vector<int> rows;
+        bool inBlock = false;
+        for (int y = r.top; y <= r.bottom; ++y) {
+            const auto row = pixels.begin() + (y - r.top) * width;
+            const bool blue = y < r.bottom && std::any_of(row, row + width, IsLinkBlue);
+            if (!blue && inBlock)
+                rows.push_back(y - 1);
+            inBlock = blue;
+        }
+        return rows;
     }
 
     Program program_;
@@ -160,7 +176,7 @@ private:
 };
 
 const std::vector<FixtureFile> kFiveFiles = {
-    {"Weekend.lot", LotFile("lotto.example/weekend", "jatekos@example.com", kTitokLine, "1 2 3 4 5",
+    {"Weekend.lot", LotFile("http://lotto.example/weekend", "jatekos@example.com", kTitokLine, "1 2 3 4 5",
                             "6 7 8 9 10")},
     {"Otos.lot", LotFile("lotto.example/otos", "otos@example.com", "")},
     {"Hatos.lot", LotFile("lotto.example/hatos", "hatos@example.com", "")},
@@ -170,11 +186,8 @@ const std::vector<FixtureFile> kFiveFiles = {
     {"x.lot", "", FILE_ATTRIBUTE_NORMAL, true},
 };
 
-int IndexOf(const std::vector<std::string>& names, const std::string& name) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name)
-            return static_cast<int>(i);
-    return -1;
+size_t IndexOf(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
 TEST(Play, TheListShowsTheFiveFilesInTwoColumnsAndEachLinkOpensItsFile) {
@@ -182,16 +195,21 @@ TEST(Play, TheListShowsTheFiveFilesInTwoColumnsAndEachLinkOpensItsFile) {
     const std::vector<std::string> names = ListedNames(kavora.program().Folder());
     ASSERT_EQ(names.size(), 5u) << "the hidden file or the folder is listed by the system";
     kavora.Jatek();
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(kavora.ScrollBox()) &&
-                                     CountPixels(kavora.LinkCell(0), IsLinkBlue) > 0; }));
+    // Five links: two full rows and one at the left of the third.
+    ASSERT_TRUE(kavora.LinksShown(5)) << kavora.Links().size() << " links";
     Screenshot("1-list");
-    // Five links fill two rows and the left of the third; nothing more.
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(CountPixels(kavora.LinkCell(i), IsLinkBlue) > 0, i < 5) << "cell " << i;
-    for (int i = 0; i < 5; ++i) {
-        if (i > 0)
+    const std::vector<POINT> links = kavora.Links();
+    EXPECT_EQ(links[0].y, links[1].y);
+    EXPECT_EQ(links[2].y, links[3].y);
+    EXPECT_LT(links[0].x, links[1].x);
+    EXPECT_EQ(links[0].x, links[4].x);
+    EXPECT_LT(links[1].y, links[2].y);
+    EXPECT_LT(links[3].y, links[4].y);
+    for (size_t i = 0; i < 5; ++i) {
+        if (i > 0) {
             kavora.Jatek();
-        WaitFor([&] { return CountPixels(kavora.LinkCell(i), IsLinkBlue) > 0; });
+            ASSERT_TRUE(kavora.LinksShown(5));
+        }
         kavora.ClickLink(i);
         EXPECT_TRUE(kavora.CaptionBecomes("Kavora - " + names[i])) << kavora.Caption();
     }
@@ -199,9 +217,9 @@ TEST(Play, TheListShowsTheFiveFilesInTwoColumnsAndEachLinkOpensItsFile) {
 
 TEST(Play, ALinkOpensThePageFetchesTheBannerAndPresentsTheFieldsOneAfterTheOther) {
     Kavora kavora(kFiveFiles);
-    const int weekend = IndexOf(ListedNames(kavora.program().Folder()), "Weekend");
+    const size_t weekend = IndexOf(ListedNames(kavora.program().Folder()), "Weekend");
     kavora.Jatek();
-    ASSERT_TRUE(WaitFor([&] { return CountPixels(kavora.LinkCell(weekend), IsLinkBlue) > 0; }));
+    ASSERT_TRUE(kavora.LinksShown(5));
     kavora.ClickLink(weekend);
     ASSERT_TRUE(kavora.CaptionBecomes("Kavora - Weekend"));
     EXPECT_TRUE(kavora.ClipboardBecomes("jatekos@example.com")) << ClipboardText();
@@ -215,7 +233,7 @@ TEST(Play, ALinkOpensThePageFetchesTheBannerAndPresentsTheFieldsOneAfterTheOther
         return CountPixels({banner.x, banner.y, banner.x + 1, banner.y + 1},
                            [](COLORREF c) { return c == RGB(0, 128, 255); }) == 1;
     })) << "the downloaded banner is not shown";
-    EXPECT_TRUE(kavora.TovabbEnabled());
+    EXPECT_TRUE(WaitFor([&] { return kavora.TovabbEnabled(); }));
     Screenshot("2-session-email");
 
     kavora.Tovabb();
@@ -241,54 +259,74 @@ TEST(Play, ALinkOpensThePageFetchesTheBannerAndPresentsTheFieldsOneAfterTheOther
     EXPECT_TRUE(WaitFor([&] { return kavora.TovabbEnabled(); }));
 }
 
+// The drop target program, accepting copies and logging what it got; ended
+// with the test.
+class DropTarget {
+public:
+    explicit DropTarget(const std::string& log) {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        std::string command = "\"" KAVORA_DROPTARGET_EXE "\" copy \"" + log + "\"";
+        CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &info_);
+    }
+    ~DropTarget() {
+        if (info_.hProcess) {
+            TerminateProcess(info_.hProcess, 0);
+            WaitForSingleObject(info_.hProcess, 5000);
+            CloseHandle(info_.hThread);
+            CloseHandle(info_.hProcess);
+        }
+    }
+    DropTarget(const DropTarget&) = delete;
+    DropTarget& operator=(const DropTarget&) = delete;
+    DWORD ProcessId() const { return info_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION info_ = {};
+};
+
 TEST(Play, TheFieldDraggedIntoAnotherProgramArrivesAndTheSessionMovesOn) {
     const char* log = std::getenv("KAVORA_DROP_LOG");
     ASSERT_NE(log, nullptr);
     Kavora kavora(kFiveFiles);
     DeleteFileA(log);
-    STARTUPINFOA startup = {sizeof startup};
-    PROCESS_INFORMATION target = {};
-    std::string command = std::string("\"" KAVORA_DROPTARGET_EXE "\" copy \"") + log + "\"";
-    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &target));
+    DropTarget target(log);
     HWND targetWindow = nullptr;
     ASSERT_TRUE(WaitFor(
-        [&] { return (targetWindow = FindTopWindow(target.dwProcessId, "KavoraDropTarget")); }));
+        [&] { return (targetWindow = FindTopWindow(target.ProcessId(), "KavoraDropTarget")); }));
 
-    const int weekend = IndexOf(ListedNames(kavora.program().Folder()), "Weekend");
+    const size_t weekend = IndexOf(ListedNames(kavora.program().Folder()), "Weekend");
     kavora.Jatek();
-    ASSERT_TRUE(WaitFor([&] { return CountPixels(kavora.LinkCell(weekend), IsLinkBlue) > 0; }));
+    ASSERT_TRUE(kavora.LinksShown(5));
     kavora.ClickLink(weekend);
     ASSERT_TRUE(kavora.ClipboardBecomes("jatekos@example.com"));
-    const bool dropped = DragTo(kavora.FieldLabel(), CentreOf(targetWindow), [&] {
+    const bool over = DragTo(kavora.FieldLabel(), CentreOf(targetWindow), [&] {
         return FileBytes(log).find("enter allowed=") != std::string::npos;
     });
-    EXPECT_TRUE(dropped) << FileBytes(log);
+    EXPECT_TRUE(over) << FileBytes(log);
     EXPECT_TRUE(WaitFor([&] {
         return FileBytes(log).find("text=6a6174656b6f73406578616d706c652e636f6d00") != std::string::npos;
     })) << FileBytes(log);
     // Accepted as a copy: the password comes next.
     EXPECT_TRUE(kavora.ClipboardBecomes("Titok123"));
     Screenshot("6-after-drop");
-    TerminateProcess(target.hProcess, 0);
-    CloseHandle(target.hThread);
-    CloseHandle(target.hProcess);
 }
 
 TEST(Play, ABrokenFileShowsTheMessageAndChangesNothingElse) {
     Kavora kavora(std::vector<FixtureFile>{{"Broken.lot", "a\r\nb\r\nc\r\nd\r\ne\r\n"}});
     kavora.Jatek();
-    ASSERT_TRUE(WaitFor([&] { return CountPixels(kavora.LinkCell(0), IsLinkBlue) > 0; }));
+    ASSERT_TRUE(kavora.LinksShown(1));
     kavora.ClickLink(0);
     HWND box = kavora.Box("Pelmora");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(DialogTexts(box), "A j\xE1t\xE9kadatok nem tudom bet\xF6lteni!\n");
+    EXPECT_EQ(DialogTexts(box), "A j\xE1t\xE9kadatokat nem tudom bet\xF6lteni!\n");
     Screenshot("7-broken-file");
     ClickAt(CentreOf(GetDlgItem(box, IDOK)));
     ASSERT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
     kavora.Settle();
     EXPECT_EQ(kavora.Caption(), "Kavora");
-    EXPECT_FALSE(kavora.TovabbEnabled());
+    EXPECT_EQ(kavora.Links().size(), 1u) << "the list panel is no longer in front";
     EXPECT_EQ(Log("KAVORA_OPEN_LOG").find("a\n"), std::string::npos);
 }
 
@@ -334,8 +372,7 @@ TEST(Play, NewPlayDataAreTypedSavedListedAndPlayed) {
 
     // The new file is listed at once.
     kavora.Jatek();
-    EXPECT_TRUE(WaitFor([&] { return CountPixels(kavora.LinkCell(0), IsLinkBlue) > 0; }));
-    EXPECT_EQ(CountPixels(kavora.LinkCell(1), IsLinkBlue), 0);
+    EXPECT_TRUE(kavora.LinksShown(1));
     Screenshot("11-new-link");
     kavora.ClickLink(0);
     kavora.Settle();
@@ -359,9 +396,9 @@ TEST(Play, NewPlayDataAreTypedSavedListedAndPlayed) {
 TEST(Play, KilepTakesThePasswordOffTheClipboardButNotWhatWasCopiedAfterIt) {
     for (const bool copiedAfter : {false, true}) {
         Kavora kavora(kFiveFiles);
-        const int weekend = IndexOf(ListedNames(kavora.program().Folder()), "Weekend");
+        const size_t weekend = IndexOf(ListedNames(kavora.program().Folder()), "Weekend");
         kavora.Jatek();
-        ASSERT_TRUE(WaitFor([&] { return CountPixels(kavora.LinkCell(weekend), IsLinkBlue) > 0; }));
+        ASSERT_TRUE(kavora.LinksShown(5));
         kavora.ClickLink(weekend);
         ASSERT_TRUE(kavora.ClipboardBecomes("jatekos@example.com"));
         kavora.Tovabb();
@@ -375,6 +412,22 @@ TEST(Play, KilepTakesThePasswordOffTheClipboardButNotWhatWasCopiedAfterIt) {
         else
             EXPECT_FALSE(ClipboardHasText()) << ClipboardText();
     }
+}
+
+// With no WinHelp file beside the program, help is the page Kavora.html
+// beside it, opened in the browser at the topic of the window asking.
+TEST(Play, HelpOpensThePageBesideTheProgramAtTheTopic) {
+    Kavora kavora({{"Kavora.html", FileBytes(KAVORA_HELP_PAGE)}});
+    kavora.Sugo();
+    EXPECT_TRUE(WaitFor([] { return Log("KAVORA_OPEN_LOG").find("Kavora.html#start\n") != std::string::npos; }))
+        << Log("KAVORA_OPEN_LOG");
+    kavora.Adatok();
+    HWND data = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (data = kavora.program().FindWindowOfClass("TfData")) &&
+                                     IsWindowVisible(data); }));
+    ClickAt(DesignPoint(data, 30, 337)); // Súgó
+    EXPECT_TRUE(WaitFor([] { return Log("KAVORA_OPEN_LOG").find("Kavora.html#adatok\n") != std::string::npos; }))
+        << Log("KAVORA_OPEN_LOG");
 }
 
 } // namespace

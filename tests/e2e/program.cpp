@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <psapi.h>
+
 namespace kv::e2e {
 
 namespace {
@@ -75,6 +77,14 @@ Program::Program(const std::vector<FixtureFile>& files, const std::string& progr
                         folder_.c_str(), &startup, &info_))
         throw std::runtime_error("cannot start " + exe);
     WaitForInputIdle(info_.hProcess, 20000);
+}
+
+std::size_t Program::PeakMemory() const {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(info_.hProcess, &counters, sizeof counters))
+        throw std::runtime_error("cannot read the program's memory use");
+    return counters.PeakWorkingSetSize;
 }
 
 Program::~Program() {

@@ -4,6 +4,7 @@
 #include "tests/support/wait_for.h"
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     DWORD ProcessId() const { return info_.dwProcessId; }
     // The program's top-level window of this class, or null.
     HWND FindWindowOfClass(const char* className) const;
+    // The most memory the program has held so far (its peak working set), in bytes.
+    std::size_t PeakMemory() const;
     // Waits for the process to end; true when it ended before the deadline.
     bool WaitForExit(std::chrono::milliseconds deadline = std::chrono::seconds(20));
     // The exit code of a program that has ended.

@@ -242,14 +242,19 @@ std::vector<DWORD> Capture(const RECT& r, BITMAPINFOHEADER& header) {
 
 } // namespace
 
-int CountPixels(const RECT& screen, const std::function<bool(COLORREF)>& match) {
+std::vector<COLORREF> ScreenPixels(const RECT& screen) {
     BITMAPINFOHEADER header;
-    int count = 0;
+    std::vector<COLORREF> colours;
     // A DIB pixel is 0x00RRGGBB, a COLORREF 0x00BBGGRR.
-    for (const DWORD pixel : Capture(screen, header)) {
-        if (match(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)))
-            ++count;
-    }
+    for (const DWORD pixel : Capture(screen, header))
+        colours.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+    return colours;
+}
+
+int CountPixels(const RECT& screen, const std::function<bool(COLORREF)>& match) {
+    int count = 0;
+    for (const COLORREF c : ScreenPixels(screen))
+        count += match(c) ? 1 : 0;
     return count;
 }
 
@@ -257,7 +262,17 @@ void Screenshot(const std::string& name) {
     CreateDirectoryA(KAVORA_SCREENSHOT_DIR, nullptr);
     const RECT all = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     BITMAPINFOHEADER header;
-    const std::vector<DWORD> pixels = Capture(all, header);
+    // The screen as the user sees it once the programs have painted: two
+    // captures in a row alike.
+    std::vector<DWORD> pixels = Capture(all, header);
+    WaitFor(
+        [&] {
+            std::vector<DWORD> again = Capture(all, header);
+            const bool still = again == pixels;
+            pixels = std::move(again);
+            return still;
+        },
+        std::chrono::seconds(5));
     BITMAPFILEHEADER file = {};
     file.bfType = 0x4D42;
     file.bfOffBits = sizeof file + sizeof header;

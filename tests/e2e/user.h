@@ -40,6 +40,8 @@ bool ClipboardHasText();
 bool ClipboardHasFormat(const char* name);
 void PutClipboardText(const std::string& text);
 
+// The colours of a screen rectangle, row by row from the top.
+std::vector<COLORREF> ScreenPixels(const RECT& screen);
 // How many pixels of the screen rectangle satisfy `match`.
 int CountPixels(const RECT& screen, const std::function<bool(COLORREF)>& match);
 // Saves the screen as NAME.bmp in build/screenshots (made PNG by the runner).

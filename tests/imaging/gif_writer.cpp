@@ -97,6 +97,11 @@ std::vector<uint8_t> LzwEncode(std::span<const uint8_t> indices, int codeSize, L
             reset();
             firstOfTable = true;
         }
+        if (options.fullTable == FullTable::DeferredThenClear && next >= 4096 + 1500) {
+            bits.Put(clear, width);
+            reset();
+            firstOfTable = true;
+        }
         prefix = byte;
     }
     bits.Put(prefix, width);

@@ -13,7 +13,8 @@ namespace kv::test {
 
 enum class FullTable {
     Clear,    // a clear code as soon as the table is full (what the reader needs)
-    Deferred, // go on with 12-bit codes against the full table
+    Deferred, // go on with 12-bit codes against the full table to the end
+    DeferredThenClear, // go on with 12-bit codes for a while, then clear
 };
 
 struct LzwOptions {

@@ -115,10 +115,21 @@ int main(int argc, char** argv) {
     save("beyond-giflib-no-trailer.gif",
          GifBuilder().Header(6, 6, TestPalette(4)).Image(Noise(6, 6, 4, 20)).Bytes());
 
+    // Encoders that let the table stay full and defer the clear code: to the
+    // end of a frame, and for a while before clearing, over frames in a row.
     ImageSpec deferred = Noise(90, 90, 256, 6);
     deferred.options.fullTable = FullTable::Deferred;
-    save("invalid-deferred-clear.gif",
+    save("deferred-clear.gif",
          GifBuilder().Header(90, 90, TestPalette(256)).Image(deferred).Trailer().Bytes());
+    GifBuilder deferredFrames;
+    deferredFrames.Header(120, 100, TestPalette(16));
+    for (int i = 0; i < 3; ++i) {
+        ImageSpec frame = i == 1 ? Stripes(120, 100, 16) : Noise(120, 100, 16, 30 + static_cast<unsigned>(i));
+        frame.options.fullTable = i == 0 ? FullTable::Deferred : FullTable::DeferredThenClear;
+        frame.interlaced = i == 2;
+        deferredFrames.GraphicControl(5).Image(frame);
+    }
+    save("deferred-clear-frames.gif", deferredFrames.Trailer().Bytes());
     const auto whole = GifBuilder()
                            .Header(16, 16, TestPalette(4))
                            .Image(Noise(16, 16, 4, 7))

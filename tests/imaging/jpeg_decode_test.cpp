@@ -228,14 +228,32 @@ TEST(JpegDecode, FatalErrorsBecomeTheInvalidPictureError) {
               Expected(JERR_CONVERSION_NOTIMPL));
 }
 
+// A few bytes of header ask for a size: the frame header of a tiny picture
+// changed to `width` x `height`.
+TBytes Resized(bool progressive, int width, int height) {
+    TBytes jpeg = EncodeJPEG(16, 16, TJPEGTestColors::Rgb, progressive);
+    const size_t sof = FindMarker(jpeg, progressive ? 0xC2 : 0xC0);
+    EXPECT_NE(sof, 0u);
+    // Length (2), precision (1), height (2), width (2).
+    jpeg[sof + 3] = static_cast<uint8_t>(height >> 8);
+    jpeg[sof + 4] = static_cast<uint8_t>(height);
+    jpeg[sof + 5] = static_cast<uint8_t>(width >> 8);
+    jpeg[sof + 6] = static_cast<uint8_t>(width);
+    return jpeg;
+}
+
+// Within what a small 32-bit program can hold: the output is capped, and so is
+// what libjpeg allocates, which for a progressive picture is its whole input.
 TEST(JpegDecode, RefusesHugePicturesBeforeAllocating) {
-    TBytes huge = EncodeJPEG(16, 16, TJPEGTestColors::Rgb, false);
-    const size_t sof = FindMarker(huge, 0xC0);
-    ASSERT_NE(sof, 0u);
-    // Length (2), precision (1), height (2), width (2): 60000 x 60000.
-    huge[sof + 3] = huge[sof + 5] = 0xEA;
-    huge[sof + 4] = huge[sof + 6] = 0x60;
-    EXPECT_EQ(DecodeError(huge), Expected(JERR_IMAGE_TOO_BIG));
+    EXPECT_EQ(DecodeError(Resized(false, 60000, 60000)), Expected(JERR_IMAGE_TOO_BIG));
+    EXPECT_EQ(DecodeError(Resized(false, 2049, 2048)), Expected(JERR_IMAGE_TOO_BIG));
+    EXPECT_EQ(DecodeError(Resized(true, 2049, 2048)), Expected(JERR_IMAGE_TOO_BIG));
+    // Scaled to 1000 x 1000 pixels, from 8000 x 8000 coefficients a component.
+    EXPECT_EQ(DecodeError(Resized(true, 8000, 8000), Settings(jsEighth, jf24Bit, false, jpBestQuality)),
+              Expected(JERR_NO_BACKING_STORE));
+    EXPECT_EQ(DecodeError(Resized(true, 8000, 8000),
+                          Settings(jsEighth, jf24Bit, false, jpBestQuality, true)),
+              Expected(JERR_NO_BACKING_STORE));
 }
 
 TEST(JpegDecode, ErrorInALaterScanAfterScansWereShown) {

@@ -1,6 +1,7 @@
 // The JPEG picture class: registration, decoding when first measured or
 // drawn, its settings, progressive display, and its errors.
 #include "imaging/jpeg_image.h"
+#include "imaging/picture_budget.h"
 #include "tests/imaging/jpeg_writer.h"
 #include "tests/toolkit/temp_folder.h"
 #include "toolkit/errors.h"
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 #include <jerror.h>
 #include <jpeglib.h>
 #include <string>
+
+#include <psapi.h>
 
 namespace kv {
 namespace {
@@ -130,6 +134,46 @@ TEST(JpegImage, ProgressiveDisplayShowsEachScanThroughTheChangeNotification) {
     EXPECT_EQ(changes, CountScans(jpeg) - 1);
     EXPECT_EQ(image.Width(), 61); // decoded once
     EXPECT_EQ(changes, CountScans(jpeg) - 1);
+}
+
+PROCESS_MEMORY_COUNTERS MemoryCounters() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters;
+}
+
+// The most a JPEG file may cost: a progressive picture at the pixel cap,
+// every component at full resolution (its header asks for it; the data run
+// out at once, which libjpeg decodes around), shown scan by scan and drawn
+// stretched. This test runs in a process of its own: its peak is its own.
+TEST(JpegImage, WorstPictureStaysWithinTheMemoryBudget) {
+    TBytes jpeg = EncodeJPEG(16, 16, TJPEGTestColors::Rgb, true);
+    size_t sof = 0;
+    while (sof + 1 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC2))
+        ++sof;
+    ASSERT_LT(sof + 19, jpeg.size());
+    // Marker (2), length (2), precision (1), height (2), width (2), then
+    // components of id, sampling and table.
+    jpeg[sof + 5] = jpeg[sof + 7] = 2048 >> 8;
+    jpeg[sof + 6] = jpeg[sof + 8] = 0;
+    for (int c = 0; c < jpeg[sof + 9]; ++c)
+        jpeg[sof + 11 + 3 * static_cast<size_t>(c)] = 0x11;
+
+    const size_t before = MemoryCounters().WorkingSetSize;
+    {
+        TJPEGImage image;
+        image.SetPixelFormat(jf24Bit);
+        image.SetProgressiveDisplay(true);
+        Load(image, jpeg);
+        EXPECT_EQ(image.Width(), 2048);
+        TBitmap target(468, 60, pf24bit);
+        target.Canvas().StretchDraw(RECT{0, 0, 468, 60}, image);
+    }
+    const size_t peak = MemoryCounters().PeakWorkingSetSize;
+    std::cout << "worst JPEG: peak " << peak / 1024 << " KiB, " << before / 1024
+              << " KiB before it\n";
+    EXPECT_LT(peak - before, kPictureMemoryBudget);
 }
 
 TEST(JpegImage, ReloadFromTheChangeHandlerDiscardsTheDecodingUnderWay) {

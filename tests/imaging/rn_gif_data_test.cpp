@@ -262,7 +262,8 @@ TEST_F(GIFData, AFailureKeepsTheFramesReadBefore) {
     ImageSpec badCodeSize = Picture(3, 3);
     badCodeSize.codeSize = 12;
     ImageSpec huge;
-    huge.width = huge.height = 8193;
+    huge.width = 2049;
+    huge.height = 2048;
     huge.codeSize = 2;
     huge.lzw = {0x05};
     struct Case {
@@ -276,7 +277,7 @@ TEST_F(GIFData, AFailureKeepsTheFramesReadBefore) {
          "Invalid LZW Code Size: 12"},
         {"a bad separator", {0x4A, 0, 0}, "Invalid GIF format seperator: $4A"},
         {"a frame too large to hold", GifBuilder().Image(huge).Bytes(),
-         "GIF frame too large: 8193 x 8193 pixels"},
+         "GIF frame too large: 2049 x 2048 pixels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,11 +301,9 @@ TEST_F(GIFData, AFailureKeepsTheFramesReadBefore) {
 
 // A small file may ask for many large frames: all frames together are capped too.
 TEST_F(GIFData, AllFramesTogetherAreCapped) {
-    if (sizeof(void*) < 8)
-        GTEST_SKIP() << "needs more address space than a 32-bit process has";
     ImageSpec huge;
-    huge.width = 8192;
-    huge.height = 8192; // the largest frame allowed
+    huge.width = 2048;
+    huge.height = 2048; // the largest frame allowed
     huge.codeSize = 2;
     huge.lzw = {0x05}; // the end code: the frame stays index 0
     GifBuilder gif;
@@ -313,7 +312,7 @@ TEST_F(GIFData, AllFramesTogetherAreCapped) {
         gif.Image(huge);
     auto data = Load(gif.Trailer().Bytes());
     EXPECT_EQ(RaisedMessage<EInvalidGraphic>([&] { data->ReadFrames(); }),
-              "GIF frames too large: 335544320 pixels in all");
+              "GIF frames too large: 20971520 pixels in all");
     EXPECT_EQ(data->FrameCount(), 4);
 }
 

@@ -74,11 +74,18 @@ TEST(Decoder, DecodesWhatTheEncoderWrote) {
         {"one pixel", 2, 1, 1, {3}},
         {"one colour", 2, 999, 1, std::vector<uint8_t>(999, 1)},
     };
+    const std::pair<FullTable, const char*> fullTables[] = {
+        {FullTable::Clear, ""},
+        {FullTable::Deferred, ", full table kept to the end"},
+        {FullTable::DeferredThenClear, ", full table kept, then cleared"},
+    };
     for (const Case& c : cases) {
         for (bool clearFirst : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (clearFirst ? "" : ", no leading clear"));
-            const auto data = LzwEncode(c.pixels, c.codeSize, {clearFirst, FullTable::Clear});
-            EXPECT_EQ(Decode(c.codeSize, data, c.width, c.height), c.pixels);
+            for (auto [fullTable, kept] : fullTables) {
+                SCOPED_TRACE(std::string(c.name) + (clearFirst ? "" : ", no leading clear") + kept);
+                const auto data = LzwEncode(c.pixels, c.codeSize, {clearFirst, fullTable});
+                EXPECT_EQ(Decode(c.codeSize, data, c.width, c.height), c.pixels);
+            }
         }
     }
 }
@@ -156,22 +163,6 @@ TEST(Decoder, CorruptDataRaisesAndKeepsWhatWasWritten) {
         pixels.resize(3);
         EXPECT_EQ(pixels, c.pixels);
     }
-}
-
-TEST(Decoder, FullTableMustBeFollowedByAClear) {
-    const auto pixels = Noise(200 * 100, 256, 9);
-    const auto deferred = LzwEncode(pixels, 8, {true, FullTable::Deferred});
-    std::vector<uint8_t> out(pixels.size() + 32);
-    try {
-        TDecoder(8, deferred).Decode(out.data(), 200, 100, false);
-        FAIL() << "decoded past a full table";
-    } catch (const EReadError&) {
-        FAIL() << "the wrong error";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Code size overflow");
-    }
-    // The codes up to the full table were decoded.
-    EXPECT_TRUE(std::equal(pixels.begin(), pixels.begin() + 3000, out.begin()));
 }
 
 TEST(Decoder, InterlacedRowOrder) {

@@ -1,6 +1,7 @@
 // Controls under real window messages: the mouse routed to windowless
 // controls with capture while a button is held, z-order for hit-testing and
 // painting, hover notifications, cursors, hints, alignment.
+#include "tests/support/kept_when_freed.h"
 #include "tests/toolkit/ui_fixture.h"
 
 #include "toolkit/class_registry.h"
@@ -14,6 +15,7 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,86 @@ const char kAlignForm[] = "object fTest: TTestForm\n"
                           "    end\n"
                           "  end\n"
                           "end\n";
+
+// A handler may free the control that raised its event, or the control's
+// form, as a list of links rebuilt from a click on one of them does: nothing
+// of either is touched afterwards.
+using TKeptForm = test::TKeptWhenFreed<TTestForm>;
+using TKeptLabel = test::TKeptWhenFreed<TLabel>;
+
+const char kLinkForm[] = "object fTest: TTestForm\n"
+                         "  Left = 100\n"
+                         "  Top = 100\n"
+                         "  BorderStyle = bsNone\n"
+                         "  ClientWidth = 200\n"
+                         "  ClientHeight = 100\n"
+                         "  object Link: TKeptLabel\n"
+                         "    Left = 10\n"
+                         "    Top = 10\n"
+                         "    Width = 80\n"
+                         "    Height = 20\n"
+                         "    AutoSize = False\n"
+                         "    Caption = 'link'\n"
+                         "  end\n"
+                         "end\n";
+
+TEST_F(UiTest, HandlerMayFreeItsControlOrItsForm) {
+    RegisterComponentClass<TKeptLabel>("TKeptLabel");
+    using THook = void (*)(TLabel& link, const std::function<void()>& free);
+    struct Case {
+        const char* event;
+        THook hook;
+        std::vector<UINT> messages;
+    };
+    const Case cases[] = {
+        {"OnClick",
+         [](TLabel& l, const std::function<void()>& free) { l.OnClick = [free](TObject*) { free(); }; },
+         {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"OnDblClick",
+         [](TLabel& l, const std::function<void()>& free) {
+             l.OnDblClick = [free](TObject*) { free(); };
+         },
+         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+        {"OnMouseDown",
+         [](TLabel& l, const std::function<void()>& free) {
+             l.OnMouseDown = [free](TObject*, TMouseButton, TShiftState, int, int) { free(); };
+         },
+         {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+        {"OnMouseUp",
+         [](TLabel& l, const std::function<void()>& free) {
+             l.OnMouseUp = [free](TObject*, TMouseButton, TShiftState, int, int) { free(); };
+         },
+         {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+    };
+    for (const Case& c : cases) {
+        for (bool freeForm : {false, true}) {
+            SCOPED_TRACE(std::string(c.event) + (freeForm ? " frees the form" : " frees the link"));
+            auto* form = new TKeptForm(nullptr, kLinkForm);
+            form->Show();
+            auto* link = static_cast<TKeptLabel*>(&form->Get<TLabel>("Link"));
+            int freed = 0;
+            c.hook(*link, [&] {
+                ++freed;
+                if (freeForm)
+                    delete form;
+                else
+                    delete link;
+            });
+            const HWND wnd = form->Handle();
+            for (UINT msg : c.messages) {
+                const WPARAM keys = msg == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+                if (IsWindow(wnd))
+                    SendMessageA(wnd, msg, keys, MAKELPARAM(15, 15));
+            }
+            EXPECT_EQ(freed, 1);
+            EXPECT_TRUE(TKeptLabel::FreedAndUntouched(link));
+            if (freeForm)
+                EXPECT_TRUE(TKeptForm::FreedAndUntouched(form));
+            else
+                delete form;
+        }
+    }
+}
 
 TEST_F(UiTest, AlignedChildrenShareTheRoomInsideThePanelsBevels) {
     RegisterComponentClass<TRecorder>("TRecorder");

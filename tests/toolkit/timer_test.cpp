@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,38 @@ TEST_F(UiTest, FailingTicksAreShownAndTickingGoesOn) {
     });
     ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }));
     EXPECT_EQ(g_shown, std::vector<std::string>{"Stream read error"});
+}
+
+// The error display runs the messages, as a message box does: the failing
+// timer must not tick into it and open display after display.
+std::function<void()> g_modalDisplay;
+
+TEST_F(UiTest, NoTickWhileTheErrorOfTheLastIsShown) {
+    int clock = 0;
+    TIntervalTimer other(10, [&] { ++clock; });
+    int ticks = 0;
+    int shown = 0;
+    bool showing = false;
+    g_modalDisplay = [&] {
+        ++shown;
+        if (showing)
+            return;
+        showing = true;
+        const int before = ticks;
+        const int from = clock;
+        EXPECT_TRUE(WaitFor([&] { return clock >= from + 10; }));
+        EXPECT_EQ(ticks, before) << "ticked into the display of its own error";
+        showing = false;
+    };
+    SetExceptionDisplay([](const Exception&) { g_modalDisplay(); });
+    TIntervalTimer failing(10, [&] {
+        if (++ticks <= 2)
+            throw EReadError();
+    });
+    // Once the display has returned, ticking goes on.
+    ASSERT_TRUE(WaitFor([&] { return ticks >= 3; }));
+    EXPECT_EQ(shown, 2);
+    SetExceptionDisplay(nullptr);
 }
 
 TEST_F(UiTest, TimerPoolRunsOnTheWin32Host) {

@@ -12,7 +12,7 @@ The path picks the behaviour; a query string (a test's tag) is ignored:
                    client goes away
   /auth/N          401 with a Basic challenge unless the request carries
                    credentials, then as /full/N
-  /expad.gif       200, a GIF of one pixel coloured red 0, green 128, blue 255
+  /expad.gif       200, a 120 x 30 GIF coloured red 0, green 128, blue 255
                    (the program's banner)
 Byte i of every body is i % 251.
 
@@ -37,10 +37,33 @@ def body(n):
     return bytes(i % 251 for i in range(n))
 
 
-# 1 x 1, a global table of two colours, one image whose LZW data is clear,
-# index 0, end.
-BANNER = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00" + bytes([0, 128, 255, 255, 255, 255]) +
-          b",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;")
+def banner_gif(width, height):
+    """A GIF of one colour (red 0, green 128, blue 255). Its LZW data is the
+    plainest there is: a clear code before every two pixels, so that every
+    code is 3 bits wide."""
+    codes = []
+    for i in range(0, width * height, 2):
+        codes += [4] + [0] * min(2, width * height - i)
+    codes.append(5)
+    bits = value = 0
+    data = bytearray()
+    for code in codes:
+        value |= code << bits
+        bits += 3
+        while bits >= 8:
+            data.append(value & 0xFF)
+            value >>= 8
+            bits -= 8
+    if bits:
+        data.append(value)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255]
+                      for i in range(0, len(data), 255))
+    size = bytes([width & 0xFF, width >> 8, height & 0xFF, height >> 8])
+    return (b"GIF89a" + size + b"\x80\x00\x00" + bytes([0, 128, 255, 255, 255, 255]) +
+            b",\x00\x00\x00\x00" + size + b"\x00\x02" + blocks + b"\x00;")
+
+
+BANNER = banner_gif(120, 30)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):

@@ -269,6 +269,23 @@ TEST_F(HTTPGetTest, AbortStopsASlowTransfer) {
     ExpectWorkerGone(Tag(), threadsBefore);
 }
 
+// The outcome says what happened to the file: an Abort after the body
+// replaced it ends in OnDoneFile.
+TEST_F(HTTPGetTest, AbortAfterTheFileWasReplacedEndsDone) {
+    auto get = MakeGet(Url("/full/3000"));
+    get->GetFile();
+    // Not pumping: the worker's end notification, sent once the file is in
+    // place, waits for us.
+    ASSERT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 20000, QS_SENDMESSAGE), WAIT_OBJECT_0)
+        << "the worker did not end";
+    ASSERT_EQ(ReadBytes(target), ServedBody(3000));
+    get->Abort();
+    ASSERT_TRUE(test::WaitFor([&] { return !get->Busy(); }));
+    EXPECT_EQ(events.done, 1);
+    EXPECT_EQ(events.errors, 0);
+    EXPECT_EQ(events.fileSize, 3000);
+}
+
 // The moments a component can go while its worker runs: inside its progress
 // event, while the worker waits for a synchronised call, while it reads.
 TEST_F(HTTPGetTest, DestroyedDuringATransfer) {

@@ -3,6 +3,8 @@
 // the messages to the form, where the toolkit routes them to the buttons.
 #include "tools/designer/preview_form.h"
 
+#include "tests/support/kept_when_freed.h"
+
 #include "toolkit/panel.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +223,29 @@ TEST_F(HemiBehaviourTest, GroupKeepsOneButtonDown) {
     // Down set from code changes only that button.
     first.SetDown(true);
     EXPECT_TRUE(second.Down());
+}
+
+// A click handler may free its button (a row of buttons rebuilt): after it
+// nothing of the button is touched, neither its look nor its group.
+TEST_F(HemiBehaviourTest, ClickHandlerMayFreeItsButton) {
+    using TKeptButton = test::TKeptWhenFreed<THemisphereButton>;
+    auto* doomed = new TKeptButton(&form_);
+    doomed->SetName("doomed");
+    doomed->SetGroupIndex(1);
+    doomed->SetBounds(220, 10, 60, 47);
+    doomed->SetParent(&form_);
+    Pump();
+    int clicks = 0;
+    doomed->OnClick = [&](TObject* sender) {
+        ++clicks;
+        delete sender;
+    };
+    doomed->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ADD_FAILURE(); };
+    Click("doomed");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(TKeptButton::FreedAndUntouched(doomed));
+    Click("first"); // the group goes on without it
+    EXPECT_TRUE(Get("first").Down());
 }
 
 TEST_F(HemiBehaviourTest, DisabledButtonLooksExactlyLikeAnEnabledOne) {
