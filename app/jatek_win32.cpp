@@ -16,8 +16,6 @@
 #include "web/web_image.h"
 #include "widgets/hemibtn.h"
 
-#include <shellapi.h>
-
 #include <cstdlib>
 #include <string_view>
 
@@ -90,7 +88,7 @@ bool TfJatek::AskMessage(const std::string& text) {
 }
 
 void TfJatek::OpenAddress(const std::string& address) {
-    ShellExecuteA(Handle(), nullptr, address.c_str(), "", "", SW_SHOWNOACTIVATE);
+    FShell.Open(Handle(), address, "", SW_SHOWNOACTIVATE);
 }
 
 void TfJatek::FormCreate(TObject*) {

@@ -301,6 +301,8 @@ TEST(Play, TheFieldDraggedIntoAnotherProgramArrivesAndTheSessionMovesOn) {
     ASSERT_TRUE(kavora.LinksShown(5));
     kavora.ClickLink(weekend);
     ASSERT_TRUE(kavora.ClipboardBecomes("jatekos@example.com"));
+    // The user drags once the browser shows the page.
+    ASSERT_TRUE(WaitFor([] { return LogHas("KAVORA_OPEN_LOG", "http://lotto.example/weekend"); }));
     const bool over = DragTo(kavora.FieldLabel(), CentreOf(targetWindow), [&] {
         return FileBytes(log).find("enter allowed=") != std::string::npos;
     });

@@ -75,14 +75,18 @@ bool DragTo(POINT from, POINT to, const std::function<bool()>& overTarget) {
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     // Small steps: the source sees the pointer leave the press position and
     // starts its drag loop, which then follows the pointer to the target.
+    // Past the middle each step waits briefly for the target to see the drag,
+    // as a hand slows down over the place it drops on.
     constexpr int kSteps = 40;
     bool arrived = false;
-    for (int i = 1; i <= kSteps && !arrived; ++i) {
+    for (int i = 1; i <= kSteps; ++i) {
         const POINT p = {from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
         MoveTo(p);
-        if (i > kSteps / 2)
-            arrived = WaitFor(overTarget, std::chrono::milliseconds(i == kSteps ? 20000 : 100));
+        if (i > kSteps / 2 && !arrived)
+            arrived = WaitFor(overTarget, std::chrono::milliseconds(100));
     }
+    if (!arrived)
+        arrived = WaitFor(overTarget);
     SendMouse(MOUSEEVENTF_LEFTUP);
     return arrived;
 }
