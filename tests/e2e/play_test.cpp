@@ -43,8 +43,8 @@ bool LogHas(const char* variable, const std::string& line) {
     return Log(variable).find(line + "\n") != std::string::npos;
 }
 
-// The names the file system lists for "*.lot" in the folder, as the program
-// finds them.
+// The names the file system lists for "*.lot" in the folder that are play
+// data files, in the system's order.
 std::vector<std::string> ListedNames(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA data;
@@ -52,11 +52,11 @@ std::vector<std::string> ListedNames(const std::string& folder) {
     if (find == INVALID_HANDLE_VALUE)
         return names;
     do {
-        if (!(data.dwFileAttributes &
-              (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
-            std::string name = data.cFileName;
+        const std::string name = data.cFileName;
+        const bool lot = name.size() > 4 && lstrcmpiA(name.c_str() + name.size() - 4, ".lot") == 0;
+        if (lot && !(data.dwFileAttributes &
+                     (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
             names.push_back(name.substr(0, name.size() - 4));
-        }
     } while (FindNextFileA(find, &data));
     FindClose(find);
     return names;
@@ -184,6 +184,8 @@ const std::vector<FixtureFile> kFiveFiles = {
     {"Joker.lot", LotFile("lotto.example/joker", "joker@example.com", "")},
     {"Secret.lot", LotFile("lotto.example/secret", "secret@example.com", ""), FILE_ATTRIBUTE_HIDDEN},
     {"x.lot", "", FILE_ATTRIBUTE_NORMAL, true},
+    // Found by "*.lot" through its short name, but no play data file.
+    {"Kotta.lotus", LotFile("lotto.example/kotta", "kotta@example.com", "")},
 };
 
 size_t IndexOf(const std::vector<std::string>& names, const std::string& name) {
@@ -193,7 +195,7 @@ size_t IndexOf(const std::vector<std::string>& names, const std::string& name) {
 TEST(Play, TheListShowsTheFiveFilesInTwoColumnsAndEachLinkOpensItsFile) {
     Kavora kavora(kFiveFiles);
     const std::vector<std::string> names = ListedNames(kavora.program().Folder());
-    ASSERT_EQ(names.size(), 5u) << "the hidden file or the folder is listed by the system";
+    ASSERT_EQ(names.size(), 5u);
     kavora.Jatek();
     // Five links: two full rows and one at the left of the third.
     ASSERT_TRUE(kavora.LinksShown(5)) << kavora.Links().size() << " links";
