@@ -157,6 +157,20 @@ TEST_F(DataWindow, BrokenFileShowsTheLoadMessage) {
     EXPECT_EQ(message.Texts(), "Az adatokat nem tudom bet\xF6lteni!\n");
 }
 
+// A password read from a hand-edited file may be one that no file line can
+// hold: the snapshot keeps it as it is, and closing brings it back.
+TEST_F(DataWindow, SnapshotKeepsAPasswordNoFileLineCanHold) {
+    SetAll(Shown());
+    data->jelszo->SetText("#113");
+    data->FormShow(data);
+    data->jelszo->SetText("other");
+    data->SetFieldText(pfTipp6, "other");
+    CloseWithoutSaving();
+    Texts expected = Shown();
+    expected[pfJelszo] = "#113";
+    EXPECT_EQ(All(), expected);
+}
+
 // A password the file cannot hold is refused; one that would come back
 // otherwise is saved only when the user says so.
 TEST_F(DataWindow, PasswordsTheFileCannotHoldAreNotSavedWithoutAWord) {
