@@ -9,6 +9,8 @@
 #include "playdata/lotto_form.h"
 #include "toolkit/application.h"
 #include "toolkit/string_list.h"
+#include "web/httpget.h"
+#include "tests/support/wait_for.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,12 +77,17 @@ int RunHere(int runs) {
     data->SetHost(jatek);
     std::printf("%d play data files listed\n", jatek->EntryNames().Count());
 
+    // The banner's host does not resolve ("127.0.0.1:9" is taken for a name):
+    // each download starts and fails at once instead of running on past the
+    // end of the benchmark.
+    jatek->getweb1->SetURL("http://127.0.0.1:9/expad.gif");
     Report("Makelist, 500 files", runs, [&] { jatek->Makelist(); });
     // The shell is handed an address it cannot open, so that no browser
     // starts for every run; the banner download runs on in its thread.
     Report("link click to the presented e-mail", runs, [&] { jatek->Golink("Empty0000"); });
     Report("link click, a web page handed to the shell", std::min(runs, 20),
            [&] { jatek->Golink("Web"); });
+    test::WaitFor([&] { return !jatek->getweb1->Busy(); });
     return 0;
 }
 
