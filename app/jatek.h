@@ -6,7 +6,6 @@
 #include "playdata/play_data_host.h"
 #include "toolkit/control_types.h"
 #include "toolkit/form.h"
-#include "toolkit/shell_open.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,8 +37,8 @@ public:
     bool AskMessage(const std::string& text) override;
     // The data window saved its fields as the file `bareName`.
     void PlayDataSaved(const std::string& bareName) override;
-    // Opens a web address (or file) with its default program; returns at
-    // once, and failures are not reported.
+    // Opens a web address (or file) with its default program; failures are
+    // not reported.
     void OpenAddress(const std::string& address);
 
     TPanel* Panel1 = nullptr; // the play panel
@@ -105,7 +104,6 @@ private:
     int FStep = 0;
     std::unique_ptr<TStringList> FEntryNames;
     TfData* FData = nullptr;
-    TShellOpener FShell;
     // The clipboard's state after the password went on it (0: never, or it
     // could not be put there).
     unsigned long FPasswordClipboard = 0;

@@ -16,6 +16,8 @@
 #include "web/web_image.h"
 #include "widgets/hemibtn.h"
 
+#include <shellapi.h>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -88,7 +90,7 @@ bool TfJatek::AskMessage(const std::string& text) {
 }
 
 void TfJatek::OpenAddress(const std::string& address) {
-    FShell.Open(Handle(), address, "", SW_SHOWNOACTIVATE);
+    ShellExecuteA(Handle(), nullptr, address.c_str(), "", "", SW_SHOWNOACTIVATE);
 }
 
 void TfJatek::FormCreate(TObject*) {

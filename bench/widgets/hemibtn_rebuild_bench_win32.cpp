@@ -16,27 +16,12 @@
 
 #include <windows.h>
 
+#include "bench/support/timing_win32.h"
+
 namespace kv {
 namespace {
 
-double Now() {
-    LARGE_INTEGER count, frequency;
-    QueryPerformanceCounter(&count);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void Report(const char* what, int runs, const std::function<void()>& fn) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const double start = Now();
-        fn();
-        ms.push_back((Now() - start) * 1000);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-44s median %7.3f ms   fastest %7.3f ms   (%d runs)\n", what, ms[ms.size() / 2],
-                ms.front(), runs);
-}
+using bench::Report;
 
 void CollectButtons(const FormObject& object, std::vector<const FormObject*>& buttons) {
     for (const FormObject& child : object.children)

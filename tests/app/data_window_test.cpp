@@ -1,6 +1,7 @@
 // The data window run by its handlers, with its dialogs answered as a user
 // would: the snapshot and its restoring, saving and loading, the password
 // that a file cannot hold, and what the main window hears of a save.
+#include "tests/app/connected_windows.h"
 #include "app/form_classes.h"
 #include "app/jatek.h"
 #include "playdata/lotto_form.h"
@@ -25,17 +26,8 @@ using Texts = std::array<std::string, kPlayFieldCount>;
 const char kSaveTitle[] = "J\xE1t\xE9kadatok ment\xE9se";
 const char kLoadTitle[] = "J\xE1t\xE9kadatok bet\xF6lt\xE9se";
 
-class DataWindow : public ::testing::Test {
+class DataWindow : public test::ConnectedWindows {
 protected:
-    void SetUp() override {
-        RegisterFormClasses();
-        app.SetTitle("Pelmora");
-        jatek = app.CreateForm<TfJatek>();
-        data = app.CreateForm<TfData>();
-        jatek->SetDataWindow(data);
-        data->SetHost(jatek);
-    }
-
     void SetAll(const Texts& texts) {
         for (int i = 0; i < kPlayFieldCount; ++i)
             data->SetFieldText(static_cast<TPlayField>(i), texts[i]);
@@ -64,9 +56,6 @@ protected:
     }
 
     test::TempFolder folder;
-    TApplication app;
-    TfJatek* jatek = nullptr;
-    TfData* data = nullptr;
 };
 
 TEST_F(DataWindow, SavingNineEmptyFieldsWritesEighteenBytesAndEndsWithOk) {

@@ -1,10 +1,12 @@
 // The play session in the main window, run by its handlers: what each field
 // shows, what the clipboard and a drag get, and when Tovább gives up.
+#include "tests/app/connected_windows.h"
 #include "app/form_classes.h"
 #include "app/jatek.h"
 #include "dragdrop/drop_source.h"
 #include "imaging/adv_image.h"
 #include "playdata/lotto_form.h"
+#include "tests/support/clipboard_text.h"
 #include "toolkit/application.h"
 #include "toolkit/edit.h"
 #include "toolkit/label.h"
@@ -19,23 +21,8 @@
 namespace kv {
 namespace {
 
-std::string ClipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return "(clipboard not opened)";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-            text = p;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-bool ClipboardHasFormat(const char* name) {
-    return IsClipboardFormatAvailable(RegisterClipboardFormatA(name)) != FALSE;
-}
+using test::ClipboardHasFormat;
+using test::ClipboardText;
 
 // What the main window shows once a field is presented.
 struct Shown {
@@ -49,17 +36,8 @@ struct Shown {
     bool tovabbEnabled;
 };
 
-class PlaySession : public ::testing::Test {
+class PlaySession : public test::ConnectedWindows {
 protected:
-    void SetUp() override {
-        RegisterFormClasses();
-        app.SetTitle("Pelmora");
-        jatek = app.CreateForm<TfJatek>();
-        data = app.CreateForm<TfData>();
-        jatek->SetDataWindow(data);
-        data->SetHost(jatek);
-    }
-
     void Fill(const std::string& email, const std::string& password,
               const std::array<std::string, 6>& rows) {
         data->email->SetText(email);
@@ -87,9 +65,6 @@ protected:
         EXPECT_EQ(jatek->tbutttipp->GlyphIndex(), e.tovabbEnabled ? 1 : 2);
     }
 
-    TApplication app;
-    TfJatek* jatek = nullptr;
-    TfData* data = nullptr;
 };
 
 TEST_F(PlaySession, StepsThroughEveryFieldToTheFirstEmptyRow) {

@@ -1,5 +1,6 @@
 #include "tests/e2e/user.h"
 
+#include "tests/support/clipboard_text.h"
 #include "tests/support/wait_for.h"
 
 #include <algorithm>
@@ -184,17 +185,7 @@ std::string DialogTexts(HWND box) {
 }
 
 std::string ClipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return "(clipboard not opened)";
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(data))) {
-            text = p;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
+    return test::ClipboardText();
 }
 
 bool ClipboardHasText() {
@@ -202,7 +193,7 @@ bool ClipboardHasText() {
 }
 
 bool ClipboardHasFormat(const char* name) {
-    return IsClipboardFormatAvailable(RegisterClipboardFormatA(name)) != FALSE;
+    return test::ClipboardHasFormat(name);
 }
 
 void PutClipboardText(const std::string& text) {
