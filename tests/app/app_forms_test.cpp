@@ -1,6 +1,7 @@
 // Both windows of the program, made from their descriptions as at start-up:
 // what the main window's creation and showing do, the texts they start with,
 // and the data window's fields in their tab order.
+#include "tests/app/connected_windows.h"
 #include "app/form_classes.h"
 #include "app/jatek.h"
 #include "playdata/lotto_form.h"
@@ -18,19 +19,7 @@
 namespace kv {
 namespace {
 
-class AppFormsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterFormClasses();
-        app.SetTitle("Pelmora");
-        jatek = app.CreateForm<TfJatek>();
-        data = app.CreateForm<TfData>();
-    }
-
-    TApplication app;
-    TfJatek* jatek = nullptr;
-    TfData* data = nullptr;
-};
+using AppFormsTest = test::ConnectedWindows;
 
 TEST_F(AppFormsTest, MainWindowStartsWithThePlayPanelInFront) {
     EXPECT_EQ(app.MainForm(), jatek);
