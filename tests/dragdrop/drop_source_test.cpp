@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -325,6 +326,34 @@ TEST_F(DropSourceTest, QueryContinueDragAndGiveFeedback) {
     EXPECT_EQ(seen, DROPEFFECT_COPY);
     EXPECT_EQ(dropSource->GiveFeedback(DROPEFFECT_MOVE), S_OK);
     EXPECT_EQ(seen, DROPEFFECT_MOVE);
+}
+
+// A handler whose copies fail once armed, as any copy can when memory runs out.
+struct TCopyFails {
+    bool* armed;
+    explicit TCopyFails(bool* armedFlag) : armed(armedFlag) {}
+    TCopyFails(const TCopyFails& other) : armed(other.armed) {
+        if (*armed)
+            throw std::bad_alloc();
+    }
+    TCopyFails& operator=(const TCopyFails&) = delete;
+    template <class... Args> void operator()(Args&&...) const {}
+};
+
+TEST_F(DropSourceTest, HandlerThatCannotBeCopiedThrowsNothingIntoTheDragLoop) {
+    bool armed = false;
+    source->OnDrop = TCopyFails(&armed);
+    source->OnFeedback = TCopyFails(&armed);
+    source->SetDragtypes({dtCopy});
+    armed = true;
+    IDropSource* dropSource = source.get();
+    HRESULT feedback = E_FAIL;
+    HRESULT drop = E_FAIL;
+    EXPECT_NO_THROW(feedback = dropSource->GiveFeedback(DROPEFFECT_COPY));
+    EXPECT_EQ(feedback, DRAGDROP_S_USEDEFAULTCURSORS);
+    EXPECT_NO_THROW(drop = dropSource->QueryContinueDrag(FALSE, 0));
+    EXPECT_EQ(drop, DRAGDROP_S_CANCEL);
+    armed = false;
 }
 
 TEST(DropSource, OutcomeOfTheDragLoop) {

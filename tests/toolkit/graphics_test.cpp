@@ -3,6 +3,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/picture.h"
 
+#include "tests/support/import_hook.h"
 #include "tests/toolkit/temp_folder.h"
 
 #include <gmock/gmock.h>
@@ -130,6 +131,45 @@ TEST(BitmapTest, ColourTableKeepsEveryPixelsIndex) {
 
     TBitmap rgb(1, 1);
     EXPECT_THROW(rgb.SetColorTable(table), EInvalidGraphicOperation);
+}
+
+// Windows refuses to delete a palette that a device context has selected,
+// and the palette leaks; Wine deletes it. The hook refuses as Windows does.
+HDC g_watchedContext = nullptr;
+int g_refusedDeletions = 0;
+test::TImportHook* g_deleteObjectHook = nullptr;
+
+BOOL WINAPI DeleteObjectAsWindows(HGDIOBJ object) {
+    if (GetObjectType(object) == OBJ_PAL && GetCurrentObject(g_watchedContext, OBJ_PAL) == object) {
+        ++g_refusedDeletions;
+        return FALSE;
+    }
+    return g_deleteObjectHook->Original<BOOL(WINAPI*)(HGDIOBJ)>()(object);
+}
+
+TEST(BitmapTest, ReplacedPaletteIsDeletedThoughTheCanvasHadItSelected) {
+    test::TImportHook hook("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&DeleteObjectAsWindows));
+    g_deleteObjectHook = &hook;
+    const struct {
+        const char* name;
+        void (*replace)(TBitmap&);
+    } cases[] = {
+        {"pixel format", [](TBitmap& b) { b.SetPixelFormat(pf24bit); }},
+        {"file", [](TBitmap& b) { Load(b, BmpFile(2, 2, 8, 4)); }},
+        {"colour table", [](TBitmap& b) { b.SetColorTable(std::vector<RGBQUAD>(2, RGBQUAD{})); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_refusedDeletions = 0;
+        TBitmap bitmap(4, 1, pf8bit);
+        const HPALETTE palette = bitmap.Palette();
+        g_watchedContext = bitmap.Canvas().Handle();
+        ASSERT_EQ(GetCurrentObject(g_watchedContext, OBJ_PAL), palette);
+        c.replace(bitmap);
+        EXPECT_EQ(g_refusedDeletions, 0);
+        EXPECT_EQ(GetObjectType(palette), 0u);
+    }
+    g_watchedContext = nullptr;
 }
 
 TEST(BitmapTest, RunLengthEncodedFileIsExpanded) {
