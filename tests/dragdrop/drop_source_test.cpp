@@ -446,9 +446,9 @@ TEST(DropSource, DataObjectOutlivesItsComponentWhileATargetHoldsIt) {
     using TKeptSource = test::TKeptWhenFreed<TDropTextSource>;
     TKeepingTarget target;
     // SS_NOTIFY: a static window is otherwise transparent to the pointer.
-    HWND window = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "drop here",
-                                  WS_POPUP | WS_VISIBLE | SS_NOTIFY, 100, 100, 200, 200, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND window =
+        CreateWindowExA(WS_EX_TOPMOST, "STATIC", "drop here", WS_POPUP | WS_VISIBLE | SS_NOTIFY,
+                        100, 100, 200, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(RegisterDragDrop(window, &target), S_OK);
     auto* owner = new TRoot(nullptr);
@@ -484,9 +484,9 @@ TEST(DropSource, DataObjectOutlivesItsComponentWhileATargetHoldsIt) {
     delete owner;
     EXPECT_FALSE(TKeptSource::FreedAndUntouched(source));
     EXPECT_EQ(Read(target.kept.Get(), Format(CF_TEXT)), textBytes);
-    EXPECT_EQ(Read(target.kept.Get(), Format(FileContentsFormat(), DVASPECT_CONTENT,
-                                             TYMED_HGLOBAL, 0)),
-              textBytes);
+    EXPECT_EQ(
+        Read(target.kept.Get(), Format(FileContentsFormat(), DVASPECT_CONTENT, TYMED_HGLOBAL, 0)),
+        textBytes);
     target.kept.Reset();
     // The enumerator still walks the table it was given, then lets go of the last reference.
     EXPECT_EQ(Rest(formats.Get()).size(), 3u);

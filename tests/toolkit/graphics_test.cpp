@@ -148,7 +148,8 @@ BOOL WINAPI DeleteObjectAsWindows(HGDIOBJ object) {
 }
 
 TEST(BitmapTest, ReplacedPaletteIsDeletedThoughTheCanvasHadItSelected) {
-    test::TImportHook hook("gdi32.dll", "DeleteObject", reinterpret_cast<void*>(&DeleteObjectAsWindows));
+    test::TImportHook hook("gdi32.dll", "DeleteObject",
+                           reinterpret_cast<void*>(&DeleteObjectAsWindows));
     g_deleteObjectHook = &hook;
     const struct {
         const char* name;
