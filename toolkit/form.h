@@ -78,8 +78,11 @@ public:
     bool ReadProperty(const FormProperty& property, TFormReader& reader) override;
 
     // Hint tools (tooltips) of the form's controls: a control has one while
-    // it is visible, shows hints and has a hint, kept at its bounds.
+    // it is visible, shows hints and has a hint, kept at its bounds. The
+    // tooltip window comes when the pointer first moves over the form: the
+    // window `wnd` of the form got WM_MOUSEMOVE with `wp` and `lp`.
     void SyncHintTool(TControl& control);
+    void HintWindowNeeded(HWND wnd, WPARAM wp, LPARAM lp);
     // A control leaves the form: its hint tool goes, and it is no longer the
     // active control.
     void ControlRemoved(TControl& control);
@@ -90,7 +93,9 @@ protected:
     void LoadFromResource(const std::string& className);
     // Creates the components of a description whose root is of the class
     // `className` (also the form's window class), scales the form to the
-    // screen, lays it out and makes its window (hidden).
+    // screen and lays it out. Its window is made when the form is first shown
+    // or its handle is needed: a window the user may never open costs the
+    // start-up nothing.
     void LoadFromDescription(const std::string& className, const FormObject& tree,
                              const std::string& fileName);
 

@@ -4,6 +4,7 @@
 #include "toolkit/program_icon.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 namespace kv {
 
@@ -24,7 +25,6 @@ void TForm::LoadFromDescription(const std::string& className, const FormObject& 
     RegisterStandardClasses();
     className_ = className;
     LoadComponents(*this, className, tree, fileName, handlers_, [this] { ScaleToScreen(); });
-    HandleNeeded();
 }
 
 void TForm::ScaleToScreen() {
@@ -126,6 +126,16 @@ void TForm::MakeCreateParams(CreateParams& params) {
 }
 
 void TForm::WindowCreated() {
+    ShowProgramIcon(Handle());
+    TWinControl::WindowCreated();
+}
+
+void TForm::HintWindowNeeded(HWND wnd, WPARAM wp, LPARAM lp) {
+    // Made when the pointer first comes over the form, not with the form:
+    // the common controls and one more top-level window are a good part of
+    // the start-up, and a start that never points at the form needs neither.
+    if (tooltip_ || !HandleAllocated())
+        return;
     static const bool commonControls = [] {
         INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
         return InitCommonControlsEx(&icc) != FALSE;
@@ -135,9 +145,17 @@ void TForm::WindowCreated() {
                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
                                GetModuleHandleA(nullptr), nullptr);
-    ShowProgramIcon(Handle());
-    TWinControl::WindowCreated();
     UpdateHintTool(); // the tools of every control on the form
+    // The move that made it is the tooltip's first: a pointer that stops
+    // there gets its hint.
+    const DWORD pos = GetMessagePos();
+    MSG move = {wnd,
+                WM_MOUSEMOVE,
+                wp,
+                lp,
+                static_cast<DWORD>(GetMessageTime()),
+                {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)}};
+    SendMessageA(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
 }
 
 void TForm::SyncHintTool(TControl& control) {

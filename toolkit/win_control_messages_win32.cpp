@@ -131,6 +131,10 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (TForm* form = ParentForm(); form && form != this)
             form->activeControl_ = this;
         break;
+    case WM_MOUSEMOVE:
+        if (TForm* form = ParentForm())
+            form->HintWindowNeeded(handle_, wp, lp);
+        break;
     default:
         break;
     }

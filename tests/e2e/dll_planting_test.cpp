@@ -81,10 +81,14 @@ TEST(DllPlanting, KavoraShowsItsWindowAndEndsWithoutLoadingAStranger) {
         main = kavora.FindWindowOfClass("TfJatek");
         return main && IsWindowVisible(main);
     }));
-    // The window's hints need the common controls: the system's are in use.
-    // WinInet is not loaded before the first download.
-    EXPECT_EQ(ModulePath(kavora.ProcessId(), "comctl32.dll"), SystemFolderFile("comctl32.dll"));
+    // WinInet is not loaded before the first download. The window's hints
+    // need the common controls once the pointer is over it: the system's.
     EXPECT_EQ(ModulePath(kavora.ProcessId(), "wininet.dll"), "");
+    RECT r;
+    GetWindowRect(main, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_TRUE(WaitFor([&] { return !ModulePath(kavora.ProcessId(), "comctl32.dll").empty(); }));
+    EXPECT_EQ(ModulePath(kavora.ProcessId(), "comctl32.dll"), SystemFolderFile("comctl32.dll"));
     PostMessageA(main, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kavora.WaitForExit());
     EXPECT_EQ(kavora.ExitCode(), 0u);

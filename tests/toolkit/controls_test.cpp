@@ -2,6 +2,7 @@
 // controls with capture while a button is held, z-order for hit-testing and
 // painting, hover notifications, cursors, hints, alignment.
 #include "tests/support/kept_when_freed.h"
+#include "tests/support/wait_for.h"
 #include "tests/toolkit/ui_fixture.h"
 
 #include "toolkit/class_registry.h"
@@ -301,6 +302,7 @@ std::vector<HintTool> HintTools(HWND tooltip) {
 }
 
 TEST_F(MouseRoutingTest, WindowlessControlsWithHintsHaveToolsAtTheirBounds) {
+    Mouse(WM_MOUSEMOVE, 150, 140); // the pointer comes over the form
     HWND tooltip = FindTooltip(form->Handle());
     ASSERT_NE(tooltip, nullptr);
     EXPECT_THAT(HintTools(tooltip), ElementsAre(HintTool{{10, 10, 60, 50}, "Kil\xE9p"}));
@@ -316,6 +318,21 @@ TEST_F(MouseRoutingTest, WindowlessControlsWithHintsHaveToolsAtTheirBounds) {
                                                          "bb"}));
     b->SetShowHint(false);
     EXPECT_THAT(HintTools(tooltip), IsEmpty());
+}
+
+TEST_F(MouseRoutingTest, HintShowsWhereThePointerRests) {
+    const POINT outside = form->ClientToScreen(POINT{-50, -50});
+    SetCursorPos(outside.x, outside.y);
+    const POINT onA = panel->ClientToScreen(POINT{30, 20});
+    SetCursorPos(onA.x, onA.y);
+    HWND tooltip = nullptr;
+    ASSERT_TRUE(test::WaitFor([&] {
+        tooltip = FindTooltip(form->Handle());
+        return tooltip && IsWindowVisible(tooltip);
+    }));
+    char text[64] = {};
+    GetWindowTextA(tooltip, text, sizeof text);
+    EXPECT_STREQ(text, "Kil\xE9p");
 }
 
 const char kAlignForm[] = "object fTest: TTestForm\n"
@@ -376,7 +393,7 @@ const char kLinkForm[] = "object fTest: TTestForm\n"
 
 TEST_F(UiTest, HandlerMayFreeItsControlOrItsForm) {
     RegisterComponentClass<TKeptLabel>("TKeptLabel");
-    using THook = void (*)(TLabel& link, const std::function<void()>& free);
+    using THook = void (*)(TLabel & link, const std::function<void()>& free);
     struct Case {
         const char* event;
         THook hook;
@@ -384,7 +401,9 @@ TEST_F(UiTest, HandlerMayFreeItsControlOrItsForm) {
     };
     const Case cases[] = {
         {"OnClick",
-         [](TLabel& l, const std::function<void()>& free) { l.OnClick = [free](TObject*) { free(); }; },
+         [](TLabel& l, const std::function<void()>& free) {
+             l.OnClick = [free](TObject*) { free(); };
+         },
          {WM_LBUTTONDOWN, WM_LBUTTONUP}},
         {"OnDblClick",
          [](TLabel& l, const std::function<void()>& free) {
