@@ -39,11 +39,20 @@ std::string FileUrl(const std::string& path, const std::string& topic) {
     std::string url = path.rfind("\\\\", 0) == 0 ? "file:" : "file:///";
     for (const char c : path) {
         switch (c) {
-        case '\\': url += '/'; break;
-        case ' ': url += "%20"; break;
-        case '#': url += "%23"; break;
-        case '%': url += "%25"; break;
-        default: url += c;
+        case '\\':
+            url += '/';
+            break;
+        case ' ':
+            url += "%20";
+            break;
+        case '#':
+            url += "%23";
+            break;
+        case '%':
+            url += "%25";
+            break;
+        default:
+            url += c;
         }
     }
     return url + "#" + topic;
@@ -108,6 +117,10 @@ TApplication::TApplication() : TComponent(nullptr) {
     wc.lpfnWndProc = ApplicationWindowProc;
     wc.hInstance = instance;
     wc.lpszClassName = kApplicationClass;
+    // The class's icon: a window made with it costs Wine less than one given
+    // its icon afterwards.
+    wc.hIcon = ProgramIcon(false);
+    wc.hIconSm = ProgramIcon(true);
     RegisterClassExA(&wc); // fails harmlessly when a second application registers again
     // A zero-sized captioned popup: invisible itself, it gives the program
     // its taskbar button while the forms it owns have none.
@@ -115,7 +128,6 @@ TApplication::TApplication() : TComponent(nullptr) {
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
                               0, 0, nullptr, nullptr, instance, nullptr);
-    ShowProgramIcon(handle_);
 }
 
 TApplication::~TApplication() {

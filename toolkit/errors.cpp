@@ -39,12 +39,18 @@ EFCreateError EFCreateError::CannotCreate(const std::string& path) {
 }
 
 namespace {
-void DefaultDisplay(const Exception& e) { std::fprintf(stderr, "%s\n", e.what()); }
+void DefaultDisplay(const Exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+}
 ExceptionDisplay g_display = DefaultDisplay;
 } // namespace
 
-void SetExceptionDisplay(ExceptionDisplay display) { g_display = display ? display : DefaultDisplay; }
+void SetExceptionDisplay(ExceptionDisplay display) {
+    g_display = display ? display : DefaultDisplay;
+}
 
-void ShowException(const Exception& e) { g_display(e); }
+void ShowException(const Exception& e) {
+    g_display(e);
+}
 
 } // namespace kv

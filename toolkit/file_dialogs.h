@@ -13,8 +13,8 @@ enum TOpenOption {
     ofOverwritePrompt, // save: asks before replacing an existing file
     ofHideReadOnly,    // no read-only check box
     ofPathMustExist,
-    ofFileMustExist,   // open: only existing files are accepted
-    ofNoChangeDir,     // the process's current folder stays where it was
+    ofFileMustExist, // open: only existing files are accepted
+    ofNoChangeDir,   // the process's current folder stays where it was
 };
 
 class TOpenOptions {
@@ -28,7 +28,6 @@ private:
 
 class TFileDialog : public TComponent {
 public:
-
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& value) { title_ = value; }
     // "Description|pattern|Description|pattern…"

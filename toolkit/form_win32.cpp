@@ -123,10 +123,12 @@ void TForm::MakeCreateParams(CreateParams& params) {
     params.y = Top();
     params.width = Width();
     params.height = Height();
+    params.programIcon = true;
 }
 
 void TForm::WindowCreated() {
-    ShowProgramIcon(Handle());
+    if (borderStyle_ == bsDialog)
+        ShowProgramIcon(Handle());
     TWinControl::WindowCreated();
 }
 

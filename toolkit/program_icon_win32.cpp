@@ -2,21 +2,17 @@
 
 namespace kv {
 
-namespace {
-
-// Shared: the system keeps one copy a size and frees it with the program.
-HICON LoadProgramIcon(int widthMetric, int heightMetric) {
+HICON ProgramIcon(bool small) {
     return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON,
-                                         GetSystemMetrics(widthMetric),
-                                         GetSystemMetrics(heightMetric), LR_SHARED));
+                                         GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON),
+                                         GetSystemMetrics(small ? SM_CYSMICON : SM_CYICON),
+                                         LR_SHARED));
 }
 
-} // namespace
-
 void ShowProgramIcon(HWND wnd) {
-    if (HICON big = LoadProgramIcon(SM_CXICON, SM_CYICON))
+    if (HICON big = ProgramIcon(false))
         SendMessageA(wnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-    if (HICON small = LoadProgramIcon(SM_CXSMICON, SM_CYSMICON))
+    if (HICON small = ProgramIcon(true))
         SendMessageA(wnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 

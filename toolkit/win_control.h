@@ -75,6 +75,8 @@ protected:
         int x = 0, y = 0, width = 0, height = 0;
         // A system class (EDIT) is subclassed instead of registered.
         bool systemClass = false;
+        // A registered class with the program's icons (a top-level window's).
+        bool programIcon = false;
     };
     virtual void MakeCreateParams(CreateParams& params);
     virtual const char* ClassName() const = 0;

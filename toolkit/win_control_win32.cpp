@@ -4,6 +4,7 @@
 #include "toolkit/cursors.h"
 #include "toolkit/form.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/program_icon.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ namespace kv {
 
 namespace {
 
-void RegisterWindowClass(const std::string& name, WNDPROC proc) {
+void RegisterWindowClass(const std::string& name, WNDPROC proc, bool programIcon) {
     WNDCLASSEXA existing = {};
     existing.cbSize = sizeof existing;
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -24,6 +25,12 @@ void RegisterWindowClass(const std::string& name, WNDPROC proc) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = name.c_str();
+    if (programIcon) {
+        // A window made with its class's icon costs Wine a third less than
+        // one given its icon afterwards.
+        wc.hIcon = ProgramIcon(false);
+        wc.hIconSm = ProgramIcon(true);
+    }
     if (!RegisterClassExA(&wc))
         throw Exception("Cannot register window class " + name);
 }
@@ -95,7 +102,7 @@ void TWinControl::CreateHandle() {
         params.parent = Parent()->Handle();
     }
     if (!params.systemClass)
-        RegisterWindowClass(params.windowClass, WindowProc);
+        RegisterWindowClass(params.windowClass, WindowProc, params.programIcon);
     HWND wnd = CreateWindowExA(params.exStyle, params.windowClass.c_str(), text_.c_str(),
                                params.style, params.x, params.y, params.width, params.height,
                                params.parent, nullptr, GetModuleHandleA(nullptr), this);

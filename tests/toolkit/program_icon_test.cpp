@@ -1,7 +1,6 @@
 // The program's icon (this test carries the program's MAINICON, as
 // kavora.exe does): the application's taskbar window and every form show it
-// at the system's large and small icon sizes; the title bar of a dialog-frame
-// window shows only an icon it was given.
+// at the system's large and small icon sizes.
 #include "tests/toolkit/ui_fixture.h"
 
 namespace kv {
@@ -22,22 +21,28 @@ int IconWidth(HICON icon) {
     return bitmap.bmWidth;
 }
 
-int SmallIconWidth(HWND wnd) {
-    return IconWidth(reinterpret_cast<HICON>(SendMessageA(wnd, WM_GETICON, ICON_SMALL, 0)));
+// The icon that the title bar and the taskbar show: the one the window was
+// given, else its class's. A dialog frame shows only one it was given.
+HICON ShownIcon(HWND wnd, bool small) {
+    const bool dialogFrame = GetWindowLongA(wnd, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME;
+    if (auto given = reinterpret_cast<HICON>(
+            SendMessageA(wnd, WM_GETICON, small ? ICON_SMALL : ICON_BIG, 0));
+        given || dialogFrame)
+        return given;
+    return reinterpret_cast<HICON>(GetClassLongPtrA(wnd, small ? GCLP_HICONSM : GCLP_HICON));
 }
 
-int LargeIconWidth(HWND wnd) {
-    return IconWidth(reinterpret_cast<HICON>(SendMessageA(wnd, WM_GETICON, ICON_BIG, 0)));
-}
-
-TEST_F(UiTest, ApplicationWindowAndDialogFormShowTheProgramIcon) {
-    TTestForm form(&app, "object fData: TTestForm\n"
-                         "  BorderStyle = bsDialog\n"
-                         "  Caption = 'Adatok'\n"
-                         "end\n");
-    for (HWND wnd : {app.Handle(), form.Handle()}) {
-        EXPECT_EQ(SmallIconWidth(wnd), GetSystemMetrics(SM_CXSMICON));
-        EXPECT_EQ(LargeIconWidth(wnd), GetSystemMetrics(SM_CXICON));
+TEST_F(UiTest, ApplicationWindowAndFormsShowTheProgramIcon) {
+    TTestForm dialog(&app, "object fData: TTestForm\n"
+                           "  BorderStyle = bsDialog\n"
+                           "  Caption = 'Adatok'\n"
+                           "end\n");
+    TTestForm sizeable(&app, "object fJatek: TTestForm\n"
+                             "  Caption = 'Kavora'\n"
+                             "end\n");
+    for (HWND wnd : {app.Handle(), dialog.Handle(), sizeable.Handle()}) {
+        EXPECT_EQ(IconWidth(ShownIcon(wnd, true)), GetSystemMetrics(SM_CXSMICON));
+        EXPECT_EQ(IconWidth(ShownIcon(wnd, false)), GetSystemMetrics(SM_CXICON));
     }
 }
 
