@@ -250,7 +250,9 @@ void TForm::VisibleChanged() {
             ShowWindow(Handle(), SW_HIDE);
         return;
     }
-    HandleNeeded();
+    // OnShow comes first: a window not made yet is then made where and as
+    // large as the handler left the form, instead of being moved and laid
+    // out again.
     const auto alive = Life();
     try {
         DoShow();
