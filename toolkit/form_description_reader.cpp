@@ -271,6 +271,9 @@ private:
     FormBytes ReadBinary() {
         FormBytes bytes;
         ++pos_;
+        // At most one byte for every two characters up to the brace.
+        const size_t end = text_.find('}', pos_);
+        bytes.reserve(((end == std::string_view::npos ? text_.size() : end) - pos_) / 2);
         int high = -1;
         for (;;) {
             SkipLines();
@@ -282,15 +285,17 @@ private:
                 ++pos_;
                 return bytes;
             }
-            const int digit = HexValue(Peek());
-            if (digit < 0)
+            if (HexValue(Peek()) < 0)
                 Fail("hex digit or '}'");
-            ++pos_;
-            if (high < 0) {
-                high = digit;
-            } else {
-                bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
-                high = -1;
+            // The digits of a line in one go: stored images are most of a
+            // form's text, and this loop most of its reading time.
+            for (int digit; pos_ < text_.size() && (digit = HexValue(text_[pos_])) >= 0; ++pos_) {
+                if (high < 0) {
+                    high = digit;
+                } else {
+                    bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+                    high = -1;
+                }
             }
         }
     }
