@@ -120,6 +120,8 @@ private:
     void BringControlToFront(TControl* control);
     void AlignControls();
     void WmPaint();
+    // A frame, caption or scroll bar: anything outside the client area.
+    bool HasNonClientArea() const;
     void PaintControls(HDC dc, const RECT& area);
     // The windowless child at a client point that takes the mouse (topmost,
     // visible, enabled), or null.

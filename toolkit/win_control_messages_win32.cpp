@@ -144,6 +144,13 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND:
         return 1; // WM_PAINT fills the whole area
+    case WM_NCPAINT:
+        // A window whose client area is all of it has no frame or scroll bar
+        // to paint, and the default handling costs Wine a device context
+        // for each window each time it is shown.
+        if (!HasNonClientArea())
+            return 0;
+        break;
     case WM_PAINT:
         WmPaint();
         return 0;
@@ -176,6 +183,15 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     }
     return DefaultHandler(msg, wp, lp);
+}
+
+bool TWinControl::HasNonClientArea() const {
+    RECT window;
+    RECT client;
+    GetWindowRect(handle_, &window);
+    GetClientRect(handle_, &client);
+    return window.right - window.left != client.right ||
+           window.bottom - window.top != client.bottom;
 }
 
 void TWinControl::WmPaint() {
