@@ -3,6 +3,7 @@
 #include "toolkit/form.h"
 #include "toolkit/graphic_control.h"
 #include "toolkit/program_icon.h"
+#include "toolkit/thread.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -20,6 +21,9 @@ void DisplayThroughApplication(const Exception& e) {
 }
 
 const char kApplicationClass[] = "TApplication";
+
+// How long the program's end waits for workers that were told to stop.
+constexpr unsigned long kWorkerEndTimeoutMs = 5000;
 
 bool IsFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -135,6 +139,10 @@ TApplication::~TApplication() {
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
     mainForm_ = nullptr;
+    // The workers that the components told to stop (a download cut short)
+    // end before the program does; one stuck where it cannot be stopped (a
+    // name lookup) is left to the process's end after a while.
+    TThread::WaitForThreadsThatFreeThemselves(kWorkerEndTimeoutMs);
     if (helpUsed_)
         WinHelpA(handle_, helpFile_.c_str(), HELP_QUIT, 0);
     if (handle_)

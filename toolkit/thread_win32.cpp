@@ -1,6 +1,8 @@
 #include "toolkit/thread.h"
 
 #include <exception>
+#include <mutex>
+#include <vector>
 
 #include <process.h>
 #include <windows.h>
@@ -68,6 +70,47 @@ SyncWindow& UiSyncWindow() {
     return window;
 }
 
+// Handles of the threads that free themselves, duplicated, so that they stay
+// valid once the objects are gone. Ended ones are dropped as new ones start.
+std::mutex g_selfFreeingLock;
+std::vector<HANDLE> g_selfFreeing;
+
+void RememberSelfFreeing(HANDLE thread) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &copy, SYNCHRONIZE,
+                         FALSE, 0))
+        return;
+    std::lock_guard<std::mutex> lock(g_selfFreeingLock);
+    std::erase_if(g_selfFreeing, [](HANDLE h) {
+        const bool ended = WaitForSingleObject(h, 0) == WAIT_OBJECT_0;
+        if (ended)
+            CloseHandle(h);
+        return ended;
+    });
+    g_selfFreeing.push_back(copy);
+}
+
+// Waits for a thread, taking the synchronised calls it may send meanwhile in
+// the user-interface thread; false if the time ran out.
+bool WaitForThread(HANDLE thread, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    if (!UiSyncWindow().IsOwnThread())
+        return WaitForSingleObject(thread, timeoutMs) == WAIT_OBJECT_0;
+    for (;;) {
+        const DWORD spent = GetTickCount() - start;
+        const DWORD left = timeoutMs == INFINITE ? INFINITE
+                           : spent >= timeoutMs  ? 0
+                                                 : timeoutMs - spent;
+        const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
+        if (woke == WAIT_OBJECT_0)
+            return true;
+        if (woke != WAIT_OBJECT_0 + 1)
+            return false;
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 } // namespace
 
 void TThread::HandleCloser::operator()(void* handle) const {
@@ -96,24 +139,32 @@ void TThread::Start() {
         throw Exception("Thread creation error");
     handle_.reset(handle);
     threadId_ = id;
+    if (freeOnTerminate_)
+        RememberSelfFreeing(handle);
     ResumeThread(handle);
 }
 
 void TThread::WaitFor() {
-    HANDLE handle = handle_.get();
-    if (!handle)
-        return;
-    if (!UiSyncWindow().IsOwnThread()) {
-        WaitForSingleObject(handle, INFINITE);
-        return;
+    // The worker may be waiting for a synchronised call of ours: sent
+    // messages are taken while waiting, and nothing else.
+    if (HANDLE handle = handle_.get())
+        WaitForThread(handle, INFINITE);
+}
+
+bool TThread::WaitForThreadsThatFreeThemselves(unsigned long timeoutMs) {
+    std::vector<HANDLE> threads;
+    {
+        std::lock_guard<std::mutex> lock(g_selfFreeingLock);
+        threads.swap(g_selfFreeing);
     }
-    // The worker may be waiting for a synchronised call of ours: take sent
-    // messages while waiting, and nothing else.
-    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_SENDMESSAGE) !=
-           WAIT_OBJECT_0) {
-        MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    const DWORD start = GetTickCount();
+    bool allEnded = true;
+    for (HANDLE thread : threads) {
+        const DWORD spent = GetTickCount() - start;
+        allEnded = WaitForThread(thread, spent >= timeoutMs ? 0 : timeoutMs - spent) && allEnded;
+        CloseHandle(thread);
     }
+    return allEnded;
 }
 
 void TThread::Synchronize(const std::function<void()>& fn) {

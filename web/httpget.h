@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "toolkit/component.h"
@@ -100,7 +101,8 @@ public:
     // Whether the body replaced the file.
     bool Succeeded() const { return FResult; }
     // Abort: stop at the next checkpoint, and fail unless the body has
-    // already replaced the file.
+    // already replaced the file. A call that waits on the network (for a
+    // connection, an answer, the next bytes) is cut short.
     void Stop();
     // Called by a component that goes away: its progress and end
     // notifications are no longer delivered (user-interface thread only).
@@ -110,6 +112,8 @@ protected:
     void Execute() override;
 
 private:
+    class TCancellableSession;
+
     bool Transfer();
     void Progress();
 
@@ -121,6 +125,11 @@ private:
     std::int32_t FTotalSize = 0;
     std::int32_t FReaded = 0;
     std::int32_t FFileSize = 0;
+    // The running transfer's WinInet session, which Stop closes from the
+    // user-interface thread: WinInet's way to end a blocking call.
+    std::mutex FSessionLock;
+    void* FSession = nullptr;
+    bool FSessionClosed = false;
 };
 
 // Makes THTTPGet known to form descriptions. Runs when the program starts; a

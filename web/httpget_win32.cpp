@@ -17,8 +17,6 @@ namespace kv {
 
 namespace {
 
-// Declared in the order request after connection after session, they close
-// request first.
 struct TInternetClose {
     void operator()(HINTERNET handle) const { InternetCloseHandle(handle); }
 };
@@ -147,8 +145,50 @@ THTTPGetThread::THTTPGetThread(const THTTPGetSettings& settings, TOnProgressEven
     Start();
 }
 
+// The three handles of a transfer, with the session shared with Stop. When
+// Stop has closed the session, its children were closed with it, and none of
+// the three is closed again (a handle's value may by then be another's).
+class THTTPGetThread::TCancellableSession {
+public:
+    explicit TCancellableSession(THTTPGetThread& worker) : FWorker(worker) {}
+    ~TCancellableSession() {
+        std::lock_guard<std::mutex> lock(FWorker.FSessionLock);
+        FWorker.FSession = nullptr;
+        if (FWorker.FSessionClosed) {
+            Request.Release();
+            Connection.Release();
+            Session.Release();
+        }
+    }
+    TCancellableSession(const TCancellableSession&) = delete;
+    TCancellableSession& operator=(const TCancellableSession&) = delete;
+
+    // False when Stop came first: the session is then closed at once.
+    bool Share() {
+        std::lock_guard<std::mutex> lock(FWorker.FSessionLock);
+        if (FWorker.Terminated())
+            return false;
+        FWorker.FSession = Session.Get();
+        return true;
+    }
+
+    // Declared in the order request after connection after session, they
+    // close request first.
+    TInternetHandle Session;
+    TInternetHandle Connection;
+    TInternetHandle Request;
+
+private:
+    THTTPGetThread& FWorker;
+};
+
 void THTTPGetThread::Stop() {
     Terminate();
+    std::lock_guard<std::mutex> lock(FSessionLock);
+    if (FSession && !FSessionClosed) {
+        InternetCloseHandle(FSession);
+        FSessionClosed = true;
+    }
 }
 
 void THTTPGetThread::Detach() {
@@ -174,36 +214,37 @@ bool THTTPGetThread::Transfer() {
         return false;
 
     const char* agent = FSettings.Agent.empty() ? nullptr : FSettings.Agent.c_str();
-    TInternetHandle session(
-        InternetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-    if (!session)
+    TCancellableSession handles(*this);
+    handles.Session.Reset(InternetOpenA(agent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!handles.Session || !handles.Share())
         return false;
-    TInternetHandle connection(InternetConnectA(
-        session.Get(), address.Host.c_str(), INTERNET_DEFAULT_HTTP_PORT, FSettings.UserName.c_str(),
-        FSettings.Password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection)
+    handles.Connection.Reset(InternetConnectA(
+        handles.Session.Get(), address.Host.c_str(), INTERNET_DEFAULT_HTTP_PORT,
+        FSettings.UserName.c_str(), FSettings.Password.c_str(), INTERNET_SERVICE_HTTP, 0, 0));
+    if (!handles.Connection)
         return false;
     const bool post = !FSettings.PostQuery.empty();
     const char* acceptTypes[] = {FSettings.AcceptTypes.c_str(), nullptr};
-    TInternetHandle request(HttpOpenRequestA(
-        connection.Get(), post ? "POST" : "GET", address.Path.c_str(), "HTTP/1.0",
+    handles.Request.Reset(HttpOpenRequestA(
+        handles.Connection.Get(), post ? "POST" : "GET", address.Path.c_str(), "HTTP/1.0",
         FSettings.Referer.c_str(), acceptTypes, FSettings.UseCache ? 0 : INTERNET_FLAG_RELOAD, 0));
-    if (!request)
+    if (!handles.Request)
         return false;
+    HINTERNET request = handles.Request.Get();
 
     // A request that reached no server, or whose sending failed, brings no
     // resource: a failure, not an empty success.
-    const BOOL sent = post ? HttpSendRequestA(request.Get(), kFormHeader, sizeof kFormHeader - 1,
+    const BOOL sent = post ? HttpSendRequestA(request, kFormHeader, sizeof kFormHeader - 1,
                                               const_cast<char*>(FSettings.PostQuery.data()),
                                               static_cast<DWORD>(FSettings.PostQuery.size()))
-                           : HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0);
+                           : HttpSendRequestA(request, nullptr, 0, nullptr, 0);
     if (!sent || Terminated())
         return false;
 
     // Only a 2xx response carries the resource; an error page is not it.
     DWORD status = 0;
     DWORD statusSize = sizeof status;
-    if (!HttpQueryInfoA(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+    if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
                         &statusSize, nullptr) ||
         !IsSuccessStatus(status))
         return false;
@@ -212,7 +253,7 @@ bool THTTPGetThread::Transfer() {
     DWORD headerSize = sizeof header;
     DWORD index = 0;
     std::optional<std::int32_t> announced;
-    if (HttpQueryInfoA(request.Get(), HTTP_QUERY_CONTENT_LENGTH, header, &headerSize, &index))
+    if (HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, header, &headerSize, &index))
         announced = ParseContentLength(std::string(header, headerSize));
     if (Terminated() || !ReadsBody(announced, FSettings.BinaryData))
         return false;
@@ -228,7 +269,7 @@ bool THTTPGetThread::Transfer() {
         if (Terminated())
             return false;
         DWORD got = 0;
-        if (!InternetReadFile(request.Get(), chunk, kChunkSize, &got))
+        if (!InternetReadFile(request, chunk, kChunkSize, &got))
             break;
         if (got == 0) {
             readToEnd = true;

@@ -10,6 +10,7 @@ The path picks the behaviour; a query string (a test's tag) is ignored:
   /badlength/N     200, "Content-Length: many", N bytes
   /slow/N          200, Content-Length N, a few bytes at a time until the
                    client goes away
+  /silent          no answer at all until the client goes away
   /auth/N          401 with a Basic challenge unless the request carries
                    credentials, then as /full/N
   /expad.gif       200, a 120 x 30 GIF coloured red 0, green 128, blue 255
@@ -18,7 +19,8 @@ Byte i of every body is i % 251.
 
 Every request is appended to the log file as lines: "> " and the request
 line, "H: " and each header as received, "B: " and the body in hex when it has
-one. A slow or cut body that ended adds "E: <target> closed after <n> bytes".
+one. A slow or cut body that ended adds "E: <target> closed after <n> bytes";
+a silent request whose client went away adds "E: <target> closed".
 Each request's lines are written at once.
 
 The server listens on 127.0.0.1 (port 80 unless --port) and creates the
@@ -115,6 +117,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, "many", args[0])
         elif kind == "slow":
             self.reply(200, args[0], args[0], drip=True, log_end=True)
+        elif kind == "silent":
+            try:
+                while self.rfile.read(1):
+                    pass
+            except (ConnectionResetError, OSError):
+                pass
+            self.record(["E: %s closed" % self.path])
+            self.close_connection = True
         elif kind == "auth":
             if "Authorization" in self.headers:
                 self.reply(200, args[0], args[0])

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <windows.h>
 
@@ -249,7 +250,8 @@ TEST_F(HTTPGetTest, WaitThreadReturnsAfterTheEvent) {
 // A worker that runs on after its component has gone must end by itself,
 // close its connection, and leave no thread behind.
 void ExpectWorkerGone(const std::string& tag, int threadsBefore) {
-    EXPECT_TRUE(test::WaitFor([&] { return test::ServerSawClose(tag); })) << "connection not closed";
+    EXPECT_TRUE(test::WaitFor([&] { return test::ServerSawClose(tag); }))
+        << "connection not closed";
     EXPECT_TRUE(test::WaitFor([&] { return test::ThreadCountOfThisProcess() <= threadsBefore; }))
         << test::ThreadCountOfThisProcess() << " threads, " << threadsBefore << " before";
 }
@@ -324,6 +326,49 @@ TEST_F(HTTPGetTest, DestroyedDuringATransfer) {
         EXPECT_EQ(events.Ended(), 0);
         EXPECT_EQ(ReadBytes(target), kPrevious);
         EXPECT_EQ(folder.Names(), std::set<std::string>{"expad.gif"});
+    }
+}
+
+// The folder of this test program, where download_at_end.exe is built too.
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// A program closed while its download reads a slow body, or waits for an
+// answer that does not come, ends cleanly: a worker that can stop ends and
+// removes its temporary file before the program's own end runs, instead of
+// being cut off or waking up in the middle of it; one that cannot stop holds
+// the end up for a few seconds at most.
+TEST_F(HTTPGetTest, ProgramClosedDuringATransferEndsCleanly) {
+    for (const auto& [path, runs] : {std::pair{"/slow/1000000", 4}, std::pair{"/silent", 1}}) {
+        for (int run = 0; run < runs; ++run) {
+            const std::string tag = Tag() + std::to_string(run) + path;
+            SCOPED_TRACE(tag);
+            const std::string eventName = "kavora-end-" + std::to_string(GetCurrentProcessId());
+            HANDLE end = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+            std::string command = std::string("\"") + ProgramFolder() + DOWNLOAD_AT_END_EXE +
+                                  "\" \"" + Url(path, tag) + "\" \"" + target + "\" " + eventName;
+            STARTUPINFOA startup = {};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION child = {};
+            ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                       nullptr, &startup, &child));
+            EXPECT_TRUE(test::WaitFor([&] { return !RecordedRequests(tag).empty(); }));
+            SetEvent(end);
+            EXPECT_EQ(WaitForSingleObject(child.hProcess, 15000), WAIT_OBJECT_0);
+            DWORD exitCode = 1;
+            GetExitCodeProcess(child.hProcess, &exitCode);
+            EXPECT_EQ(exitCode, 0u);
+            EXPECT_TRUE(test::WaitFor([&] { return test::ServerSawClose(tag); }));
+            EXPECT_EQ(ReadBytes(target), kPrevious);
+            TerminateProcess(child.hProcess, 1);
+            CloseHandle(child.hThread);
+            CloseHandle(child.hProcess);
+            CloseHandle(end);
+        }
     }
 }
 
