@@ -296,13 +296,14 @@ void TForm::Close() {
 }
 
 void TForm::CloseModal() {
+    const auto alive = Life();
     TCloseAction action = caNone;
-    if (CloseQuery()) {
+    if (CloseQuery() && !alive.expired()) {
         action = caHide;
-        if (OnClose)
-            OnClose(this, action);
+        if (const TCloseEvent handler = OnClose)
+            handler(this, action);
     }
-    if (action == caNone)
+    if (action == caNone && !alive.expired())
         modalResult_ = mrNone;
 }
 
@@ -315,22 +316,35 @@ TModalResult TForm::ShowModal() {
     modal_ = true;
     modalResult_ = mrNone;
     TModalResult result = mrCancel;
+    // Any handler that runs in the loop may free the form (and its window):
+    // nothing of it is touched afterwards, and the result is mrCancel.
+    const auto alive = Life();
     {
         HandleNeeded();
         TDisabledTaskWindows disabled(Handle());
         try {
             Show();
-            while (modalResult_ == mrNone) {
-                if (!app.HandleMessage())
+            while (!alive.expired() && modalResult_ == mrNone) {
+                const bool running = app.HandleMessage();
+                if (alive.expired())
+                    break;
+                if (!running)
                     modalResult_ = mrCancel;
                 else if (modalResult_ != mrNone)
                     CloseModal();
             }
         } catch (...) {
-            modal_ = false;
+            if (!alive.expired())
+                modal_ = false;
             throw;
         }
-        result = modalResult_;
+        if (!alive.expired())
+            result = modalResult_;
+    }
+    if (alive.expired()) {
+        if (activeBefore && IsWindow(activeBefore))
+            SetActiveWindow(activeBefore);
+        return mrCancel;
     }
     // The other windows are enabled again before this one goes, so that
     // the activation returns to the one that was active.

@@ -16,7 +16,9 @@ template <class T> class TKeptWhenFreed : public T {
 public:
     using T::T;
 
-    static void* operator new(std::size_t size) { return ::operator new(size); }
+    // Not inlined: the compiler then pairs this new with the delete below,
+    // not with the global delete it would see inside.
+    [[gnu::noinline]] static void* operator new(std::size_t size) { return ::operator new(size); }
     static void operator delete(void* p, std::size_t size) {
         std::memset(p, kFill, size);
         Freed()[p] = size;

@@ -2,6 +2,7 @@
 // windows, scaling from the design resolution, showing modally with a modal
 // result, closing through the close query, and the end of the message loop
 // with the main form.
+#include "tests/support/kept_when_freed.h"
 #include "tests/toolkit/ui_fixture.h"
 
 #include "toolkit/edit.h"
@@ -245,6 +246,47 @@ TEST_F(ModalTest, ModalResultEndsTheLoopThroughTheCloseQuery) {
         EXPECT_TRUE(otherDisabledMeanwhile);
         EXPECT_TRUE(IsWindowEnabled(other->Handle()));
         EXPECT_FALSE(IsWindowVisible(form->Handle()));
+    }
+}
+
+// A handler that runs inside the modal loop may free the form: the loop
+// ends with mrCancel, touches nothing of the form, and the other windows are
+// enabled again.
+const char kModalText[] = "object fModal: TTestForm\n"
+                          "  OnCloseQuery = FormCloseQuery\n"
+                          "  OnClose = FormClose\n"
+                          "end\n";
+
+TEST_F(ModalTest, HandlerMayFreeTheModalForm) {
+    using TKeptForm = test::TKeptWhenFreed<TTestForm>;
+    enum Moment { InCloseQuery, InClose, InATimer };
+    for (const Moment moment : {InCloseQuery, InClose, InATimer}) {
+        SCOPED_TRACE(moment);
+        TKeptForm* modal = nullptr;
+        const std::function<void(THandlerTable&)> handlers = [&](THandlerTable& h) {
+            h.Add<TCloseQueryEvent>("FormCloseQuery", [&](TObject*, bool&) {
+                if (moment == InCloseQuery)
+                    delete modal;
+            });
+            h.Add<TCloseEvent>("FormClose", [&](TObject*, TCloseAction&) {
+                if (moment == InClose)
+                    delete modal;
+            });
+        };
+        modal = new TKeptForm(&app, kModalText, handlers);
+        bool acted = false;
+        TIntervalTimer timer(10, [&] {
+            if (acted || !modal->Visible())
+                return;
+            acted = true;
+            if (moment == InATimer)
+                delete modal;
+            else
+                modal->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(modal->ShowModal(), mrCancel);
+        EXPECT_TRUE(TKeptForm::FreedAndUntouched(modal));
+        EXPECT_TRUE(IsWindowEnabled(other->Handle()));
     }
 }
 
