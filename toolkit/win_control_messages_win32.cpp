@@ -6,7 +6,10 @@
 #include "toolkit/application.h"
 #include "toolkit/cursors.h"
 #include "toolkit/form.h"
+#include "toolkit/gdi_handles.h"
 #include "toolkit/graphic_control.h"
+
+#include <algorithm>
 
 #include <windowsx.h>
 
@@ -61,6 +64,84 @@ public:
 
 private:
     TCanvas& canvas_;
+};
+
+// The off-screen surface a window paints on before one copy to the screen.
+// One surface, grown as needed, serves the thread's paints: a memory DC and a
+// bitmap made for each paint cost Wine half a millisecond a window. Its state
+// is saved before a paint and restored after it, so that nothing a paint
+// selected stays selected. A paint inside another paint gets its own.
+class BackBuffer {
+public:
+    BackBuffer(HDC screen, int width, int height) {
+        Surface& shared = Shared();
+        if (shared.inUse) {
+            own_ = Surface::Make(screen, width, height);
+            surface_ = &own_;
+        } else {
+            if (shared.width < width || shared.height < height) {
+                const int grownWidth = std::max(width, shared.width);
+                const int grownHeight = std::max(height, shared.height);
+                shared.Free();
+                shared = Surface::Make(screen, grownWidth, grownHeight);
+            }
+            surface_ = &shared;
+        }
+        if (!surface_->dc || !surface_->bitmap)
+            return;
+        surface_->inUse = true;
+        saved_ = SaveDC(surface_->dc.Get());
+    }
+    ~BackBuffer() {
+        if (!saved_)
+            return;
+        RestoreDC(surface_->dc.Get(), saved_);
+        surface_->inUse = false;
+    }
+    BackBuffer(const BackBuffer&) = delete;
+    BackBuffer& operator=(const BackBuffer&) = delete;
+
+    // Null when it could not be made.
+    HDC DC() const { return saved_ ? surface_->dc.Get() : nullptr; }
+
+private:
+    struct Surface {
+        static Surface Make(HDC screen, int width, int height) {
+            Surface s;
+            s.dc = gdi::MemoryDC(screen);
+            s.bitmap.Reset(CreateCompatibleBitmap(screen, width, height));
+            if (!s.dc || !s.bitmap)
+                return s; // of no size: the next paint tries again
+            s.selection = gdi::Select(s.dc.Get(), s.bitmap.Get());
+            s.width = width;
+            s.height = height;
+            return s;
+        }
+        // The bitmap leaves the DC before either goes.
+        void Free() {
+            selection.Restore();
+            bitmap.Reset();
+            dc = gdi::MemoryDC();
+            width = height = 0;
+        }
+        // Declared so that the selection goes first, then the bitmap, then
+        // the DC.
+        gdi::MemoryDC dc;
+        gdi::Bitmap bitmap;
+        gdi::Select selection;
+        int width = 0;
+        int height = 0;
+        bool inUse = false;
+    };
+
+    static Surface& Shared() {
+        static Surface surface;
+        return surface;
+    }
+
+    Surface own_;
+    Surface* surface_ = nullptr;
+    int saved_ = 0;
 };
 
 int g_dispatchDepth = 0;
@@ -202,14 +283,13 @@ void TWinControl::WmPaint() {
     if (w <= 0 || h <= 0)
         return;
     // Painted off screen and copied in one go, so that nothing flickers.
-    gdi::MemoryDC memory(paint.DC());
-    gdi::Bitmap bitmap(CreateCompatibleBitmap(paint.DC(), w, h));
-    if (!memory || !bitmap)
+    BackBuffer buffer(paint.DC(), w, h);
+    HDC memory = buffer.DC();
+    if (!memory)
         return;
-    gdi::Select selectBitmap(memory.Get(), bitmap.Get());
-    SetWindowOrgEx(memory.Get(), area.left, area.top, nullptr);
+    SetWindowOrgEx(memory, area.left, area.top, nullptr);
     {
-        CanvasScope scope(paintCanvas_, memory.Get());
+        CanvasScope scope(paintCanvas_, memory);
         paintCanvas_.Brush().SetStyle(bsSolid);
         paintCanvas_.Brush().SetColor(Color());
         paintCanvas_.FillRect(area);
@@ -217,8 +297,8 @@ void TWinControl::WmPaint() {
             paintCanvas_.Font().Assign(Font());
         PaintWindow(paintCanvas_);
     }
-    PaintControls(memory.Get(), area);
-    BitBlt(paint.DC(), area.left, area.top, w, h, memory.Get(), area.left, area.top, SRCCOPY);
+    PaintControls(memory, area);
+    BitBlt(paint.DC(), area.left, area.top, w, h, memory, area.left, area.top, SRCCOPY);
 }
 
 void TWinControl::PaintControls(HDC dc, const RECT& area) {
