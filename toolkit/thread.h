@@ -40,12 +40,11 @@ public:
     void WaitFor();
 
     // Waits for the threads that free themselves to end, their end
-    // notifications included, at most `timeoutMs` in all; false if one still
-    // runs then. For the program's end, once their owners have told them to
-    // stop: a worker must not run on while the program's static objects are
-    // destroyed, nor be cut off by the process's end in the middle of its
-    // clean-up.
-    static bool WaitForThreadsThatFreeThemselves(unsigned long timeoutMs);
+    // notifications included, at most `timeoutMs` in all. For the program's
+    // end, once their owners have told them to stop: a worker must not run on
+    // while the program's static objects are destroyed, nor be cut off by the
+    // process's end in the middle of its clean-up.
+    static void WaitForThreadsThatFreeThemselves(unsigned long timeoutMs);
 
     bool FreeOnTerminate() const { return freeOnTerminate_; }
     // Set before Start: the object deletes itself after its end notification.

@@ -151,20 +151,18 @@ void TThread::WaitFor() {
         WaitForThread(handle, INFINITE);
 }
 
-bool TThread::WaitForThreadsThatFreeThemselves(unsigned long timeoutMs) {
+void TThread::WaitForThreadsThatFreeThemselves(unsigned long timeoutMs) {
     std::vector<HANDLE> threads;
     {
         std::lock_guard<std::mutex> lock(g_selfFreeingLock);
         threads.swap(g_selfFreeing);
     }
     const DWORD start = GetTickCount();
-    bool allEnded = true;
     for (HANDLE thread : threads) {
         const DWORD spent = GetTickCount() - start;
-        allEnded = WaitForThread(thread, spent >= timeoutMs ? 0 : timeoutMs - spent) && allEnded;
+        WaitForThread(thread, spent >= timeoutMs ? 0 : timeoutMs - spent);
         CloseHandle(thread);
     }
-    return allEnded;
 }
 
 void TThread::Synchronize(const std::function<void()>& fn) {

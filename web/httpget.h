@@ -102,7 +102,8 @@ public:
     bool Succeeded() const { return FResult; }
     // Abort: stop at the next checkpoint, and fail unless the body has
     // already replaced the file. A call that waits on the network (for a
-    // connection, an answer, the next bytes) is cut short.
+    // connection, an answer, the next bytes) is cut short where WinInet
+    // allows it: Windows does, Wine 8 lets the call finish.
     void Stop();
     // Called by a component that goes away: its progress and end
     // notifications are no longer delivered (user-interface thread only).
