@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include "tests/support/process_window.h"
+
 namespace {
 
 constexpr double kGoal = 1.3;
@@ -21,25 +23,6 @@ struct Program {
     const char* windowClass;
     std::vector<double> times; // milliseconds
 };
-
-struct Search {
-    DWORD pid;
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK Match(HWND wnd, LPARAM lp) {
-    auto* s = reinterpret_cast<Search*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    char name[64];
-    if (pid == s->pid && IsWindowVisible(wnd) && GetClassNameA(wnd, name, sizeof name) &&
-        std::strcmp(name, s->className) == 0) {
-        s->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     LARGE_INTEGER frequency;
@@ -65,25 +48,26 @@ std::optional<double> TimeOneStart(const Program& program) {
     QueryPerformanceCounter(&start);
     if (!CreateProcessA(program.path, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.c_str(), &startup, &info)) {
-        std::fprintf(stderr, "bench_startup: cannot start %s (%lu)\n", program.path, GetLastError());
+        std::fprintf(stderr, "bench_startup: cannot start %s (%lu)\n", program.path,
+                     GetLastError());
         return std::nullopt;
     }
-    Search search = {info.dwProcessId, program.windowClass, nullptr};
+    HWND found = nullptr;
     const DWORD limit = GetTickCount() + 20000;
-    while (!search.found && GetTickCount() < limit &&
+    while (!found && GetTickCount() < limit &&
            WaitForSingleObject(info.hProcess, 1) == WAIT_TIMEOUT)
-        EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
-    if (search.found)
+        found = kv::test::FindProcessWindow(info.dwProcessId, program.windowClass, true);
+    if (found)
         WaitForInputIdle(info.hProcess, 20000);
     QueryPerformanceCounter(&shown);
 
-    if (search.found)
-        PostMessageA(search.found, WM_CLOSE, 0, 0);
+    if (found)
+        PostMessageA(found, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(info.hProcess, 20000) != WAIT_OBJECT_0)
         TerminateProcess(info.hProcess, 1);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
-    if (!search.found) {
+    if (!found) {
         std::fprintf(stderr, "bench_startup: %s showed no %s window\n", program.path,
                      program.windowClass);
         return std::nullopt;
@@ -126,7 +110,8 @@ int main(int argc, char** argv) {
     const double ratio = kavora / minimal;
     std::printf("start-up to the main window, median of %d runs\n", runs);
     for (const Program& program : programs) {
-        const auto [fastest, slowest] = std::minmax_element(program.times.begin(), program.times.end());
+        const auto [fastest, slowest] =
+            std::minmax_element(program.times.begin(), program.times.end());
         std::printf("  %-40s %7.1f ms (%.1f to %.1f)\n", program.path, Median(program.times),
                     *fastest, *slowest);
     }

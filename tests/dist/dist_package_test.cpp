@@ -6,6 +6,7 @@
 // are tested with the toolkit.)
 #include <gtest/gtest.h>
 
+#include "tests/support/process_window.h"
 #include "tests/support/wait_for.h"
 
 #include <algorithm>
@@ -97,8 +98,8 @@ TEST(Package, VersionInformationReadsBackThroughTheVersionApi) {
     for (const auto& s : strings) {
         char* value = nullptr;
         const std::string path = std::string("\\StringFileInfo\\040E04E2\\") + s.name;
-        ASSERT_TRUE(VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&value),
-                                   &length))
+        ASSERT_TRUE(
+            VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
             << s.name;
         EXPECT_STREQ(value, s.value) << s.name;
     }
@@ -148,31 +149,13 @@ TEST(Package, IconIsTheTicketAt16_32And48PixelsOnTransparency) {
 
     for (const int size : sizes) {
         SCOPED_TRACE(size);
-        HICON icon =
-            static_cast<HICON>(LoadImageA(exe, "MAINICON", IMAGE_ICON, size, size, 0));
+        HICON icon = static_cast<HICON>(LoadImageA(exe, "MAINICON", IMAGE_ICON, size, size, 0));
         ASSERT_NE(icon, nullptr);
         EXPECT_TRUE(Transparent(icon, 0, 0));
         EXPECT_FALSE(Transparent(icon, size / 2, size / 2));
         DestroyIcon(icon);
     }
     FreeLibrary(exe);
-}
-
-struct WindowSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK FindMainWindow(HWND wnd, LPARAM lp) {
-    auto* search = reinterpret_cast<WindowSearch*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    char name[16];
-    if (pid != search->pid || !IsWindowVisible(wnd) || !GetClassNameA(wnd, name, sizeof name) ||
-        lstrcmpA(name, "TfJatek") != 0)
-        return TRUE;
-    search->found = wnd;
-    return FALSE;
 }
 
 TEST(Package, ProgramRunsFromItsFolderAndLeavesNothingThere) {
@@ -182,14 +165,14 @@ TEST(Package, ProgramRunsFromItsFolderAndLeavesNothingThere) {
     std::string command = "\"" + Program() + "\"";
     ASSERT_TRUE(CreateProcessA(Program().c_str(), command.data(), nullptr, nullptr, FALSE, 0,
                                nullptr, Folder().c_str(), &startup, &process));
-    WindowSearch search = {process.dwProcessId, nullptr};
+    HWND main = nullptr;
     EXPECT_TRUE(WaitFor([&] {
-        EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
+        main = test::FindProcessWindow(process.dwProcessId, "TfJatek", true);
+        return main != nullptr;
     })) << "no main window";
-    if (search.found) {
+    if (main) {
         WaitForInputIdle(process.hProcess, 20000);
-        PostMessageA(search.found, WM_CLOSE, 0, 0);
+        PostMessageA(main, WM_CLOSE, 0, 0);
     }
     if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);

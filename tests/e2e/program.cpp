@@ -1,5 +1,7 @@
 #include "tests/e2e/program.h"
 
+#include "tests/support/process_window.h"
+
 #include <stdexcept>
 
 #include <psapi.h>
@@ -68,7 +70,8 @@ Program::Program(const std::vector<FixtureFile>& files, const std::string& progr
             CreateDirectoryA(path.c_str(), nullptr);
         else
             WriteFixture(path, file.bytes);
-        SetFileAttributesA(path.c_str(), file.attributes | (file.folder ? FILE_ATTRIBUTE_DIRECTORY : 0));
+        SetFileAttributesA(path.c_str(),
+                           file.attributes | (file.folder ? FILE_ATTRIBUTE_DIRECTORY : 0));
     }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -99,33 +102,8 @@ Program::~Program() {
     RemoveFolder(folder_);
 }
 
-namespace {
-
-struct WindowSearch {
-    DWORD pid;
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND wnd, LPARAM lp) {
-    auto* s = reinterpret_cast<WindowSearch*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    char name[64];
-    if (pid == s->pid && GetClassNameA(wnd, name, sizeof name) &&
-        lstrcmpA(name, s->className) == 0) {
-        s->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-} // namespace
-
 HWND Program::FindWindowOfClass(const char* className) const {
-    WindowSearch search = {info_.dwProcessId, className, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return test::FindProcessWindow(info_.dwProcessId, className, false);
 }
 
 bool Program::WaitForExit(std::chrono::milliseconds deadline) {

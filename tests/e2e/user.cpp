@@ -1,6 +1,7 @@
 #include "tests/e2e/user.h"
 
 #include "tests/support/clipboard_text.h"
+#include "tests/support/process_window.h"
 #include "tests/support/wait_for.h"
 
 #include <algorithm>
@@ -81,7 +82,8 @@ bool DragTo(POINT from, POINT to, const std::function<bool()>& overTarget) {
     constexpr int kSteps = 40;
     bool arrived = false;
     for (int i = 1; i <= kSteps; ++i) {
-        const POINT p = {from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
+        const POINT p = {from.x + (to.x - from.x) * i / kSteps,
+                         from.y + (to.y - from.y) * i / kSteps};
         MoveTo(p);
         if (i > kSteps / 2 && !arrived)
             arrived = WaitFor(overTarget, std::chrono::milliseconds(100));
@@ -94,8 +96,9 @@ bool DragTo(POINT from, POINT to, const std::function<bool()>& overTarget) {
 
 void TypeText(const std::string& text) {
     std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<size_t>(MultiByteToWideChar(
-        1250, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()))));
+    wide.resize(
+        static_cast<size_t>(MultiByteToWideChar(1250, 0, text.data(), static_cast<int>(text.size()),
+                                                wide.data(), static_cast<int>(wide.size()))));
     for (const wchar_t c : wide) {
         SendKey(0, static_cast<WORD>(c), KEYEVENTF_UNICODE);
         SendKey(0, static_cast<WORD>(c), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP);
@@ -118,28 +121,6 @@ std::string WindowText(HWND window) {
 
 namespace {
 
-struct TopSearch {
-    DWORD pid;
-    const char* className;
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchTop(HWND wnd, LPARAM lp) {
-    auto* s = reinterpret_cast<TopSearch*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    char cls[64] = {}, text[256] = {};
-    GetClassNameA(wnd, cls, sizeof cls);
-    GetWindowTextA(wnd, text, sizeof text);
-    if (pid == s->pid && IsWindowVisible(wnd) && lstrcmpA(cls, s->className) == 0 &&
-        (!s->caption || lstrcmpA(text, s->caption) == 0)) {
-        s->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 struct ChildSearch {
     const char* className;
     std::vector<HWND> found;
@@ -157,9 +138,7 @@ BOOL CALLBACK MatchChild(HWND wnd, LPARAM lp) {
 } // namespace
 
 HWND FindTopWindow(DWORD processId, const char* className, const char* caption) {
-    TopSearch search = {processId, className, caption, nullptr};
-    EnumWindows(MatchTop, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return test::FindProcessWindow(processId, className, true, caption);
 }
 
 std::vector<HWND> ChildWindows(HWND parent, const char* className) {
